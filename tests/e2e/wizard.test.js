@@ -1,0 +1,90 @@
+'use strict';
+// The wizard's install screen in the real window with the simulated kernel: what the
+// kernel receives, the way to the next route, and a page that loads cleanly (nothing
+// blocked, nothing missing, nothing in the web console).
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { startDisplay } = require('./support/display');
+const { Updater } = require('./support/updater');
+
+let display;
+test.before(async () => { display = await startDisplay(); });
+test.after(async () => { await display.stop(); });
+
+// Whether `wanted` occurs in `lines` in this order, other lines allowed in between.
+function inOrder(lines, wanted) {
+  let next = 0;
+  for (const line of lines) if (next < wanted.length && line === wanted[next]) next += 1;
+  return next === wanted.length;
+}
+
+test('install screen: the options reach the kernel in order and the main button opens the next route', async () => {
+  const updater = await Updater.start({ display: display.display, simulation: 'scenario=Install' });
+  try {
+    const { client } = updater;
+    const problems = [];
+    const requested = [];
+    const failed = new Set();
+    client.Log.entryAdded(({ entry }) => problems.push(`log ${entry.level}: ${entry.text} ${entry.url || ''}`));
+    client.Runtime.consoleAPICalled(({ type, args }) => {
+      if (type === 'error' || type === 'warning' || type === 'assert') {
+        problems.push(`console ${type}: ${args.map((a) => a.value ?? a.description).join(' ')}`);
+      }
+    });
+    client.Runtime.exceptionThrown(({ exceptionDetails }) => problems.push(`exception: ${JSON.stringify(exceptionDetails)}`));
+    client.Network.requestWillBeSent(({ requestId, request }) => requested.push({ requestId, url: request.url }));
+    client.Network.loadingFailed(({ requestId, errorText, blockedReason }) => {
+      failed.add(requestId);
+      problems.push(`failed: ${requestId} ${errorText} ${blockedReason || ''}`);
+    });
+    client.Network.responseReceived(({ response }) => {
+      if (response.status >= 400) problems.push(`status ${response.status}: ${response.url}`);
+    });
+    const installScreen = "!!document.querySelector('.screen-install .button-main .button-line1')"
+      + " && document.querySelector('.screen-install .button-main .button-line1').textContent.trim() === 'Start Install'";
+    // Log replays what the first load wrote; the reload lets the network log see every
+    // request. The first load's calls are all in the journal once its screen is complete.
+    await client.Log.enable();
+    await updater.waitFor(installScreen, 'the install screen');
+    await client.Network.enable();
+    await client.Page.enable();
+    const reloaded = updater.journal().length;
+    const loaded = client.Page.loadEventFired();
+    await client.Page.reload({ ignoreCache: true });
+    await loaded;
+    await updater.waitFor(installScreen, 'the install screen after the reload');
+
+    const journal = updater.journal().slice(reloaded);
+    const wanted = ['call SetView License', 'call SetInstallDirectory /opt/korvane/korvane antivirus',
+      'call SetCompatibleInstall 0', 'call SetCreateDesktopShortcut 1', 'call SetRebootRequired 0',
+      'call SetRunDesktop 1', 'call SetEnableWindowsDefender 0', 'call SetEnableWindowsFirewall 0'];
+    assert.ok(inOrder(journal, wanted), journal.join('\n'));
+    assert.equal(journal.filter((line) => line === 'call Init').length, 1, journal.join('\n'));
+    assert.equal(await updater.evaluate('location.href'), 'qrc:/html/angular/index.html#/detectWelcome');
+    assert.equal(await updater.evaluate("document.querySelector('.button-main').disabled"), true);
+
+    await updater.click('input.agreement + .box');
+    await updater.waitFor("document.querySelector('.button-main').disabled === false", 'the agreement ticked');
+    if (process.env.KORVANE_SCREENSHOT) {
+      // For docs/install-screen.png: once the fonts are in and two frames have been drawn.
+      await updater.evaluate('document.fonts.ready.then(() => new Promise((done) => '
+        + 'requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 300)))))');
+      updater.screenshot(process.env.KORVANE_SCREENSHOT);
+    }
+
+    await updater.click('.button-main');
+    // The simulated kernel has an offer by default.
+    await updater.waitFor("location.hash === '#/detectOffers'", 'the next route');
+
+    // Every request stayed inside the page's own folder and succeeded.
+    assert.ok(requested.length > 20, `only ${requested.length} requests seen`);
+    const outside = requested.filter(({ url }) => !url.startsWith('qrc:/html/angular/'));
+    assert.deepEqual(outside, []);
+    assert.deepEqual([...failed].map((id) => requested.find((r) => r.requestId === id)), []);
+    assert.deepEqual(problems, []);
+    const fonts = await updater.evaluate("Array.from(document.fonts).filter((f) => f.status === 'error').map((f) => f.family)");
+    assert.deepEqual(fonts, []);
+  } finally {
+    await updater.stop();
+  }
+});
