@@ -50,8 +50,8 @@ namespace LocalizationOptions
 {
 namespace
 {
-// A saved id is a handful of digits; anything longer is not one.
-constexpr std::size_t kMaxStoredLength = 64;
+// The id is read from the first two characters of the file: "305" is 30.
+constexpr std::size_t kReadLength = 2;
 }
 
 boost::filesystem::path LocaleFilePath()
@@ -77,7 +77,7 @@ std::size_t LoadLocale()
             return 0;
         }
         LOG_DEBUG(L"read locale id");
-        text.resize(std::min(text.size(), kMaxStoredLength));
+        text.resize(std::min(text.size(), kReadLength));
         text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
         const std::uint64_t id = StringToUnsigned(Platform::Utf8ToWide(text));
         LOG_DEBUG(L"locale id=" << id);
