@@ -112,7 +112,12 @@ QtKernelWrapper::~QtKernelWrapper()
 void QtKernelWrapper::RegisterTypes()
 {
     LOG_DEBUG(L"register types");
-    qRegisterMetaType<size_t>("size_t");
+    // "size_t" names the unsigned 64-bit integer, whichever type the compiler gives it:
+    // the web channel hands that type to the page as a number. Where size_t is
+    // unsigned long (Linux), Qt would otherwise know it as ULong, which the channel
+    // sends as text.
+    static_assert(sizeof(std::size_t) == sizeof(quint64), "the language id is a 64-bit number");
+    qRegisterMetaType<quint64>("size_t");
 }
 
 void QtKernelWrapper::AttachSignals()

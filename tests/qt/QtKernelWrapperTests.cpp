@@ -2,7 +2,11 @@
 #include "support/EventWait.h"
 #include "qt/KernelFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QMetaMethod>
+#include <QVariant>
 
 #include <boost/log/core.hpp>
 #include <boost/log/sinks/basic_sink_backend.hpp>
@@ -157,8 +161,31 @@ TEST_F(QtKernelWrapperTest, EverySlotLogsAndForwardsToTheKernel)
         }
     }
     EXPECT_EQ(LogText().find("[error]"), std::string::npos) << LogText();
-    // The page's numbers for the language id travel as "size_t".
-    EXPECT_EQ(QMetaType::type("size_t"), qMetaTypeId<size_t>());
+}
+
+// The web channel calls a slot through the meta-object with storage of the parameter and
+// result types the meta-object names, and hands the result to the page as JSON. The
+// language id's "size_t" must be a number there (the page compares ids as numbers), on
+// every platform: the unsigned 64-bit integer, not Linux's unsigned long, which the
+// channel would send as text.
+TEST_F(QtKernelWrapperTest, TheLanguageIdCrossesTheChannelAsANumber)
+{
+    Configure("step_ms=0");
+    QtKernelWrapper kernel;
+    EXPECT_EQ(QMetaType::type("size_t"), int(QMetaType::ULongLong));
+
+    const QMetaObject& meta = *kernel.metaObject();
+    const QMetaMethod save = meta.method(meta.indexOfMethod("SaveLocale(size_t)"));
+    QVariant fromPage = QJsonValue(13.0).toVariant();
+    ASSERT_TRUE(fromPage.convert(save.parameterType(0)));
+    ASSERT_TRUE(save.invoke(&kernel, QGenericArgument(save.parameterTypes()[0].constData(), fromPage.constData())));
+
+    const QMetaMethod load = meta.method(meta.indexOfMethod("LoadLocale()"));
+    QVariant answer(load.returnType(), nullptr);
+    ASSERT_TRUE(load.invoke(&kernel, QGenericReturnArgument(load.typeName(), answer.data())));
+    const QJsonValue toPage = QJsonValue::fromVariant(answer);
+    EXPECT_TRUE(toPage.isDouble()) << QJsonDocument(QJsonArray{toPage}).toJson().toStdString();
+    EXPECT_EQ(toPage.toDouble(), 13.0);
 }
 
 TEST_F(QtKernelWrapperTest, OfferFlagsAreSetHomepageFirst)
