@@ -142,42 +142,13 @@ void QtKernelWrapper::AttachSignalsProxy()
             KORVANE_LOG(::Log::Level::Severity, L"emit " #Name "Signal" << LoggedValue(ValueLabel, values...)); \
             emit Name##Signal(values...);                                                                 \
         };                                                                                                \
-        Forward(#Name, Latest, std::move(forward));                                                       \
+        if (Latest)                                                                                       \
+            toPage.KeepLatest(#Name, std::move(forward));                                                 \
+        else                                                                                              \
+            toPage.Emit(forward);                                                                         \
     });
     KORVANE_KERNEL_EVENTS(KORVANE_FORWARD_EVENT)
 #undef KORVANE_FORWARD_EVENT
-}
-
-void QtKernelWrapper::Forward(const char* event, bool latestOnly, std::function<void()> emitSignal)
-{
-    if (!latestOnly)
-    {
-        // Whatever came before this event reaches the page before it.
-        EmitLatestValues();
-        emitSignal();
-        return;
-    }
-    const auto waiting = std::find_if(latestValues.begin(), latestValues.end(),
-                                      [event](const auto& latest) { return latest.first == event; });
-    if (waiting != latestValues.end())
-        waiting->second = std::move(emitSignal);
-    else
-        latestValues.emplace_back(event, std::move(emitSignal));
-    // After the events already waiting on this thread: a flood of values becomes one.
-    if (!latestValuesDue)
-    {
-        latestValuesDue = true;
-        QMetaObject::invokeMethod(this, [this] { EmitLatestValues(); }, Qt::QueuedConnection);
-    }
-}
-
-void QtKernelWrapper::EmitLatestValues()
-{
-    latestValuesDue = false;
-    auto values = std::move(latestValues);
-    latestValues.clear();
-    for (auto& latest : values)
-        latest.second();
 }
 
 void QtKernelWrapper::Init()

@@ -1,5 +1,6 @@
 #include "kernel_bridge/KernelEventTable.h"
 #include "kernel_bridge/KernelHost.h"
+#include "kernel_bridge/PageEventOrder.h"
 #include "kernel_bridge/QtKernelWrapper.h"
 #include "support/EventWait.h"
 #include "qt/KernelFixture.h"
@@ -103,6 +104,14 @@ void ExpectSameEventsKeepingTheLatestValues(const std::vector<std::string>& rece
     for (std::size_t i = 0; i < got.size(); ++i)
     {
         EXPECT_EQ(got[i].closedBy, sent[i].closedBy) << "run " << i;
+        // The values kept are in the order they were raised, whatever their kind.
+        auto raisedAt = sent[i].values.begin();
+        for (const std::string& value : got[i].values)
+        {
+            raisedAt = std::find(raisedAt, sent[i].values.end(), value);
+            ASSERT_NE(raisedAt, sent[i].values.end()) << value << " out of order in run " << i;
+            ++raisedAt;
+        }
         // Of each kind, what the page got is taken from what was raised, in order, and
         // ends with the last value raised.
         for (const std::string kind : {"ProgressPositionChanged", "ComponentsProgressPositionChanged"})
@@ -160,6 +169,40 @@ TEST_F(EventRelayTest, KernelThreadEventsReachThePageSideOnTheGuiThreadInOrder)
     EXPECT_NE(LogText().find("]: emit ScenarioDetectedSignal\n"), std::string::npos);
     EXPECT_NE(LogText().find("[trace]"), std::string::npos);
     EXPECT_NE(LogText().find("]: emit ComponentsProgressPositionChangedSignal. progress=100\n"), std::string::npos);
+}
+
+// Values of which only the latest counts reach the page in the order their latest values
+// were raised, relative to each other and to the events between them.
+TEST(PageEventOrder, LatestValuesKeepTheOrderInWhichTheyWereRaised)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> raised; // "P" and "C" keep their latest value, others go at once
+        std::vector<std::string> page;
+    } cases[] = {
+        {"a position, a component position, a later position", {"P1", "C5", "P2"}, {"C5", "P2"}},
+        {"a component position, a position, a later component position", {"C1", "P5", "C2"}, {"P5", "C2"}},
+        {"an event between them", {"P1", "C5", "E", "P2"}, {"P1", "C5", "E", "P2"}},
+        {"a flood of one kind", {"P1", "P2", "P3"}, {"P3"}},
+        {"an event after the flood", {"P1", "P2", "C3", "E"}, {"P2", "C3", "E"}},
+    };
+    for (const Case& c : cases)
+    {
+        QObject context;
+        KorvaneUpdater::PageEventOrder order(&context);
+        std::vector<std::string> page;
+        for (const std::string& event : c.raised)
+        {
+            const auto emitIt = [&page, event] { page.push_back(event); };
+            if (event[0] == 'E')
+                order.Emit(emitIt);
+            else
+                order.KeepLatest(event[0] == 'P' ? "Position" : "ComponentsPosition", emitIt);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page, c.page) << c.name;
+    }
 }
 
 TEST_F(EventRelayTest, ErrorTextIsDecodedAsUtf8)
