@@ -100,7 +100,8 @@ test('the window opens at 782 x 618 once loaded and the page sees the four objec
           signals: own.filter((key) => object[key] && typeof object[key].connect === 'function').sort(),
         };
       })()`.replace('qObjectMembers', JSON.stringify(qObjectMembers)));
-      assert.deepEqual(real, { methods: [...fake[name].methods].sort(), signals: [...fake[name].signals].sort() }, name);
+      assert.deepEqual(real, { methods: Object.keys(fake[name].methods).sort(), signals: Object.keys(fake[name].signals).sort() },
+        name);
     }
     // The page detects on its own first; it then moves on to the repair.
     await updater.waitFor("location.hash === '#/detectRepair'", 'the page\'s own detection');
@@ -111,6 +112,91 @@ test('the window opens at 782 x 618 once loaded and the page sees the four objec
     assert.deepEqual(await updater.evaluate('window.scenarios'), [12]);
     assert.match(updater.log(), /\]: load finished\n/);
   }));
+
+// The page tests' fake channel answers and signals with the JavaScript types of the real
+// channel: every getter asked in the real window against the fake's default answer, every
+// signal the page receives against the fake's argument types.
+test('the fake channel answers and signals with the types of the real one', async () => {
+  const fake = fakeChannelMembers();
+  const typeName = (value) => (value === null ? 'null' : typeof value);
+  const getters = Object.entries(fake).flatMap(([object, { methods }]) =>
+    Object.entries(methods).filter(([, answer]) => answer !== null).map(([method, answer]) => ({ object, method, answer })));
+  assert.deepEqual(getters.map(({ object, method }) => `${object}.${method}`).sort(), [
+    'system_helpers.GetDesktopPath', 'ui_extensions.ShowChooseFileDialog', 'ui_extensions.ShowChooseFolderDialog',
+    'ui_extensions.ShowSaveFileDialog', 'updater_kernel.GetCompatibleInstall', 'updater_kernel.GetCreateDesktopShortcut',
+    'updater_kernel.GetInstallDirectory', 'updater_kernel.GetRebootRequired', 'updater_kernel.GetTsOfferHomepageAndSearch',
+    'updater_kernel.GetView', 'updater_kernel.IncompatiblesDetected', 'updater_kernel.IsTsOfferAvailable',
+    'updater_kernel.IsWindowsDefenderEnabled', 'updater_kernel.IsWindowsDefenderInstalled',
+    'updater_kernel.IsWindowsFirewallEnabled', 'updater_kernel.LoadLocale', 'updater_kernel.RebootRequired']);
+  // The arguments a dialog of ui_extensions is opened with (it is answered by Escape).
+  const dialogArguments = { ShowSaveFileDialog: ["'options.xml'"], ShowChooseFolderDialog: ['false', 'false'],
+    ShowChooseFileDialog: [] };
+  // Records the argument types of every signal of the four objects.
+  const signalNames = Object.fromEntries(Object.entries(fake).map(([object, { signals }]) => [object, Object.keys(signals)]));
+  const recordSignals = `window.signalTypes = {};
+    Object.entries(${JSON.stringify(signalNames)})
+      .forEach(([object, signals]) => signals.forEach((signal) => window[object][signal].connect((...args) => {
+        const types = JSON.stringify(args.map((a) => (a === null ? 'null' : typeof a)));
+        const seen = window.signalTypes[object + '.' + signal] = window.signalTypes[object + '.' + signal] || [];
+        if (!seen.includes(types)) seen.push(types);
+      }))); true`;
+  const answerOf = (call) => `new Promise((answer) => ${call}(answer))`;
+  const signalTypes = {};
+  const keep = (seen) => {
+    for (const [signal, types] of Object.entries(seen)) signalTypes[signal] = [...new Set([...(signalTypes[signal] || []), ...types])];
+  };
+
+  // An uninstall (service stops) whose first start finds a full disk and second another
+  // installation; a close request before it.
+  await withUpdater({ simulation: 'scenario=Uninstall,step_ms=0,disk_full=1,busy=2' }, async (updater) => {
+    await updater.waitFor("!!document.querySelector('.screen-uninstall')", 'the uninstall screen');
+    await updater.evaluate(recordSignals);
+    for (const { object, method, answer } of getters.filter((g) => g.object !== 'ui_extensions')) {
+      assert.equal(typeName(await updater.evaluate(answerOf(`${object}.${method}`))), typeName(answer), `${object}.${method}`);
+    }
+    for (const { method, answer } of getters.filter((g) => g.object === 'ui_extensions')) {
+      const before = shownWindows(updater);
+      // The page opens the dialog a moment after this evaluation has returned: while a
+      // modal dialog runs, the web engine answers no debugging request.
+      await updater.evaluate(`window.dialogAnswer = undefined; setTimeout(() =>
+        ui_extensions.${method}(${[...dialogArguments[method], '(a) => { window.dialogAnswer = a; }'].join(', ')}), 50); true`);
+      const dialog = await waitFor(() => shownWindows(updater).find((window) => !before.includes(window)), `the ${method} window`);
+      updater.xdotool('windowfocus', dialog);
+      updater.xdotool('key', 'Escape');
+      await updater.waitFor('window.dialogAnswer !== undefined', `the answer of ${method}`);
+      assert.equal(await updater.evaluate('window.dialogAnswer === null ? "null" : typeof window.dialogAnswer'),
+        typeName(answer), method);
+    }
+    const { X, Y } = updater.geometry();
+    updater.xdotool('mousemove', String(X + 764), String(Y + 15), 'click', '1');
+    await updater.evaluate('updater_kernel.Init(); updater_kernel.Start(); updater_kernel.Start(); updater_kernel.Start(); true');
+    await updater.waitFor("(window.signalTypes['updater_kernel.CompleteSignal'] || []).length > 0", 'the run\'s end');
+    await updater.waitFor("(window.signalTypes['window_helpers.WindowCloseRequestSignal'] || []).length > 0",
+      'the close request');
+    keep(await updater.evaluate('window.signalTypes'));
+  });
+  // An install that is interrupted, then fails.
+  await withUpdater({ simulation: 'scenario=Install,step_ms=20,outcome=error' }, async (updater) => {
+    await updater.waitFor("!!document.querySelector('.screen-install')", 'the install screen');
+    await updater.evaluate(recordSignals);
+    await updater.evaluate('updater_kernel.Start(); updater_kernel.Interrupt(); true');
+    await updater.waitFor("(window.signalTypes['updater_kernel.InterruptedSignal'] || []).length > 0", 'the interruption');
+    await updater.evaluate('updater_kernel.Start(); true');
+    await updater.waitFor("(window.signalTypes['updater_kernel.ErrorSignal'] || []).length > 0", 'the error');
+    keep(await updater.evaluate('window.signalTypes'));
+  });
+
+  // The stand-in kernel raises every event but the three the page does not listen to.
+  const notRaised = ['updater_kernel.EnablingWindowsDefenderSignal', 'updater_kernel.EnablingWindowsFirewallSignal',
+    'updater_kernel.NoAppropriatePermissionsSignal'];
+  for (const [object, { signals }] of Object.entries(fake)) {
+    for (const [signal, types] of Object.entries(signals)) {
+      const name = `${object}.${signal}`;
+      if (notRaised.includes(name)) continue;
+      assert.deepEqual(signalTypes[name], [JSON.stringify(types)], name);
+    }
+  }
+});
 
 test('the window shows with its first screen drawn, or with the loading animation while the kernel takes its time', async (t) => {
   const cases = [

@@ -19,7 +19,9 @@ const announced = (wizard) => wizard.evaluate(() => document.querySelector('.ann
 
 test('the page\'s language is the shown language\'s from the start and follows a change', async (t) => {
   for (const [saved, code] of [[13, 'ja'], [null, 'en'], [5, 'en']]) {
-    await t.test(`saved ${saved}`, () => withWizard({ answers: { [`${K}.LoadLocale`]: saved } }, async (wizard) => {
+    // null: no answer, which the real channel does not give.
+    const answers = { [`${K}.LoadLocale`]: saved };
+    await t.test(`saved ${saved}`, () => withWizard(saved === null ? { oddAnswers: answers } : { answers }, async (wizard) => {
       assert.equal(await lang(wizard), code);
       await wizard.page.selectOption('.language-select', { label: 'Deutsch' });
       await wizard.settle();
@@ -62,7 +64,9 @@ test('the bars are progress bars with their values, and the step text is read ou
     const step = await live();
     for (const [overall, position, shown] of [[40, 42.6, ['40', '43']], [-5, 150, ['0', '100']], [100, 'x', ['100', '0']]]) {
       await wizard.emit(K, 'ComponentsProgressPositionChangedSignal', overall);
-      await wizard.emit(K, 'ProgressPositionChangedSignal', position);
+      // 'x': a value the real channel does not send; the bar stays drawable.
+      if (typeof position === 'number') await wizard.emit(K, 'ProgressPositionChangedSignal', position);
+      else await wizard.emitOdd(K, 'ProgressPositionChangedSignal', position);
       assert.deepEqual(await bars(), [
         { role: 'progressbar', name: 'Overall progress', now: shown[0], range: ['0', '100'] },
         { role: 'progressbar', name: 'Korvane Proxy Engine', now: shown[1], range: ['0', '100'] },

@@ -53,12 +53,14 @@ test('the language at start follows the saved locale id', async (t) => {
     { saved: 0, code: 'en', shown: 'English' },
     { saved: 5, code: 'en', shown: 'English' }, // an id the page does not offer
     { saved: 99, code: 'en', shown: 'English' },
-    { saved: null, code: 'en', shown: 'English' },
-    { saved: '13', code: 'en', shown: 'English' }, // text is not converted
+    // Answers the real channel does not give (it sends the id as a number): no answer, and
+    // text, which is not converted.
+    { saved: null, code: 'en', shown: 'English', odd: true },
+    { saved: '13', code: 'en', shown: 'English', odd: true },
   ];
-  for (const { saved, code, shown } of cases) {
+  for (const { saved, code, shown, odd } of cases) {
     await t.test(`saved ${JSON.stringify(saved)}`, () =>
-      withWizard({ answers: { 'updater_kernel.LoadLocale': saved } }, async (wizard) => {
+      withWizard({ [odd ? 'oddAnswers' : 'answers']: { 'updater_kernel.LoadLocale': saved } }, async (wizard) => {
         assert.equal(await wizard.scope('CurrentLanguage'), code);
         assert.equal(await wizard.evaluate(() => angular.element(document.documentElement).injector()
           .get('gettextCatalog').getCurrentLanguage()), code);

@@ -20,7 +20,9 @@ test('the offer view reports its screen, asks for the partner and names it in th
   const table = [[1, 'Bing® by Microsoft™'], [2, 'Yahoo'], [3, 'Google'], [4, 'Yandex'], [5, 'Baidu'], [6, 'Naver'],
     [7, 'Lumenfind'], [0, null], [8, null], [null, null]];
   for (const [partner, name] of table) {
-    await t.test(`partner ${partner}`, () => withWizard({ answers: { 'updater_kernel.GetTsOfferHomepageAndSearch': partner } }, async (wizard) => {
+    // null: no answer, which the real channel does not give.
+    const answers = { 'updater_kernel.GetTsOfferHomepageAndSearch': partner };
+    await t.test(`partner ${partner}`, () => withWizard(partner === null ? { oddAnswers: answers } : { answers }, async (wizard) => {
       await openOffer(wizard);
       assert.deepEqual(await wizard.calls(), ['SetView("Tessa")', 'GetTsOfferHomepageAndSearch()']);
       const label = ['Help keep it free by setting', name, BROWSERS].filter(Boolean).join(' ');

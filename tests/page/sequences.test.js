@@ -166,8 +166,9 @@ test('progress values: bounded bars, and a kernel text that keeps the buttons in
     await wizard.show('/detectInstall', 5);
     for (const [value, width] of positions) {
       await wizard.emit(K, 'ComponentsProgressPositionChangedSignal', 30);
-      if (value === undefined) await wizard.emit(K, 'ProgressPositionChangedSignal');
-      else await wizard.emit(K, 'ProgressPositionChangedSignal', value);
+      // Besides numbers, values the real channel cannot send: the bar stays drawable.
+      if (value === undefined) await wizard.emitOdd(K, 'ProgressPositionChangedSignal');
+      else await wizard.emitOdd(K, 'ProgressPositionChangedSignal', value);
       const shown = await wizard.page.$eval('.component-fill', (fill) =>
         (fill.getBoundingClientRect().width / fill.parentElement.getBoundingClientRect().width) * 100);
       assert.ok(Math.abs(shown - width) < 0.01, `${String(value)}: ${shown}% shown`);
@@ -226,7 +227,7 @@ test('a flood of progress values: one view update a frame, the last value kept, 
         counting = false;
         const updates = digests;
         fake.emit('updater_kernel', 'ProgressPositionChangedSignal', 100);
-        fake.emit('updater_kernel', endSignal, 'failed');
+        fake.emit('updater_kernel', endSignal, ...(endSignal === 'ErrorSignal' ? ['failed'] : []));
         await new Promise((resolve) => { (function wait() { if (fake.pending) setTimeout(wait, 5); else resolve(); }()); });
         return { updates, frames, shown, atEnd };
       }, end);

@@ -179,9 +179,9 @@ test('"Browse" appends the product folder to the chosen folder', async (t) => {
     [null, null],
   ];
   for (const [chosen, joined] of table) {
-    await t.test(JSON.stringify(chosen), () => withWizard({
-      answers: { 'ui_extensions.ShowChooseFolderDialog': chosen },
-    }, async (wizard) => {
+    // null: no answer, which the real channel does not give.
+    const answers = { 'ui_extensions.ShowChooseFolderDialog': chosen };
+    await t.test(JSON.stringify(chosen), () => withWizard(chosen === null ? { oddAnswers: answers } : { answers }, async (wizard) => {
       await wizard.detect(5);
       await wizard.clearCalls();
       await wizard.click('.browse');

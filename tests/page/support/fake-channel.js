@@ -1,46 +1,76 @@
 // Stands in for Qt's qwebchannel.js in the page tests: the page's definitions.js creates
 // a QWebChannel over qt.webChannelTransport exactly as in the program, and gets these
 // objects. Every method call is recorded in order; answers and signals arrive later, as
-// the real channel delivers them. Set-up comes from window.fakeChannelSetup (a test's
-// init script): answers by "object.method", and bindDelayMs (-1: bind at once, inside
-// the constructor).
+// the real channel delivers them, and of the types it delivers. Set-up comes from
+// window.fakeChannelSetup (a test's init script): answers by "object.method" (of the
+// type of the method's default answer), oddAnswers (any value, for tests of answers the
+// real channel cannot give), and bindDelayMs (-1: bind at once, inside the constructor).
 (function () {
     'use strict';
 
+    // Each method with what the real channel answers by default, and each signal with the
+    // JavaScript types of its arguments as the real channel delivers them. A slot that
+    // returns nothing answers null. The window test compares both with the real objects.
     var members = {
         updater_kernel: {
-            methods: ['Init', 'SetScenario', 'IncompatiblesDetected', 'RebootRequired', 'Start', 'Interrupt',
-                'IsWindowsDefenderEnabled', 'IsWindowsDefenderInstalled', 'IsWindowsFirewallEnabled',
-                'SaveLocale', 'LoadLocale', 'SetCompatibleInstall', 'GetCompatibleInstall',
-                'SetInstallDirectory', 'GetInstallDirectory', 'SetCreateDesktopShortcut', 'GetCreateDesktopShortcut',
-                'SetRebootRequired', 'GetRebootRequired', 'SetView', 'GetView', 'SetRunDesktop',
-                'SetEnableWindowsDefender', 'SetEnableWindowsFirewall', 'ExecUrl', 'IsTsOfferAvailable',
-                'GetTsOfferHomepageAndSearch', 'SkipTsOffer', 'ChangeTsOfferHomepageAndSearch'],
-            signals: ['NotEnoughDiskSpaceSignal', 'AnotherInstallationInProgressSignal', 'ScenarioDetectedSignal',
-                'InterruptedSignal', 'StartedSignal', 'StoppingServiceSignal', 'ServiceStoppedSignal',
-                'ProgressComponentChangedSignal', 'ProgressPositionChangedSignal', 'FloatingProgressSignal',
-                'ProgressDescriptionChangedSignal', 'ErrorSignal', 'CompleteSignal', 'EnablingWindowsDefenderSignal',
-                'EnablingWindowsFirewallSignal', 'NoAppropriatePermissionsSignal',
-                'ComponentsProgressPositionChangedSignal']
+            methods: {
+                Init: null, SetScenario: null, IncompatiblesDetected: false, RebootRequired: false, Start: null,
+                Interrupt: null, IsWindowsDefenderEnabled: true, IsWindowsDefenderInstalled: true,
+                IsWindowsFirewallEnabled: true, SaveLocale: null, LoadLocale: 0, SetCompatibleInstall: null,
+                GetCompatibleInstall: false, SetInstallDirectory: null, GetInstallDirectory: '/opt/korvane/korvane antivirus',
+                SetCreateDesktopShortcut: null, GetCreateDesktopShortcut: true, SetRebootRequired: null,
+                GetRebootRequired: false, SetView: null, GetView: '', SetRunDesktop: null, SetEnableWindowsDefender: null,
+                SetEnableWindowsFirewall: null, ExecUrl: null, IsTsOfferAvailable: false, GetTsOfferHomepageAndSearch: 0,
+                SkipTsOffer: null, ChangeTsOfferHomepageAndSearch: null
+            },
+            signals: {
+                NotEnoughDiskSpaceSignal: [], AnotherInstallationInProgressSignal: [], ScenarioDetectedSignal: ['number'],
+                InterruptedSignal: [], StartedSignal: [], StoppingServiceSignal: [], ServiceStoppedSignal: [],
+                ProgressComponentChangedSignal: ['number'], ProgressPositionChangedSignal: ['number'],
+                FloatingProgressSignal: ['boolean'], ProgressDescriptionChangedSignal: ['string'], ErrorSignal: ['string'],
+                CompleteSignal: [], EnablingWindowsDefenderSignal: ['boolean'], EnablingWindowsFirewallSignal: ['boolean'],
+                NoAppropriatePermissionsSignal: [], ComponentsProgressPositionChangedSignal: ['number']
+            }
         },
-        window_helpers: { methods: ['Close', 'Hide', 'Show'], signals: ['WindowCloseRequestSignal'] },
-        system_helpers: { methods: ['Execute', 'Reboot', 'GetDesktopPath'], signals: [] },
-        ui_extensions: { methods: ['ShowSaveFileDialog', 'ShowChooseFolderDialog', 'ShowChooseFileDialog'], signals: [] }
+        window_helpers: { methods: { Close: null, Hide: null, Show: null }, signals: { WindowCloseRequestSignal: [] } },
+        system_helpers: { methods: { Execute: null, Reboot: null, GetDesktopPath: '/root/Desktop' }, signals: {} },
+        ui_extensions: {
+            methods: { ShowSaveFileDialog: '', ShowChooseFolderDialog: '', ShowChooseFileDialog: '' },
+            signals: {}
+        }
     };
 
+    // "null" for null, else the JavaScript type.
+    function typeName(value) {
+        return value === null ? 'null' : typeof value;
+    }
+
+    // A value the real channel cannot send is a fault of the test: the page would be
+    // tested against answers and signals it never gets. Tests of hostile values say so
+    // with oddAnswers and emitOdd.
+    function check(what, value, expected) {
+        if (typeName(value) !== expected) {
+            throw new Error(what + ': the real channel sends ' + expected + ', not ' + typeName(value)
+                + ' (' + JSON.stringify(value) + ')');
+        }
+    }
+
     var setup = window.fakeChannelSetup || {};
-    var answers = {
-        'updater_kernel.LoadLocale': 0,
-        'updater_kernel.GetInstallDirectory': '/opt/korvane/korvane antivirus',
-        'updater_kernel.IsTsOfferAvailable': false,
-        'updater_kernel.IncompatiblesDetected': false,
-        'updater_kernel.RebootRequired': false,
-        'updater_kernel.GetCompatibleInstall': false,
-        'updater_kernel.GetCreateDesktopShortcut': true,
-        'ui_extensions.ShowChooseFolderDialog': ''
-    };
+    var answers = {};
+    Object.keys(members).forEach(function (name) {
+        Object.keys(members[name].methods).forEach(function (method) {
+            answers[name + '.' + method] = members[name].methods[method];
+        });
+    });
     Object.keys(setup.answers || {}).forEach(function (key) {
+        if (!Object.prototype.hasOwnProperty.call(answers, key)) {
+            throw new Error('no method ' + key);
+        }
+        check(key, setup.answers[key], typeName(answers[key]));
         answers[key] = setup.answers[key];
+    });
+    Object.keys(setup.oddAnswers || {}).forEach(function (key) {
+        answers[key] = setup.oddAnswers[key];
     });
 
     var fake = window.fakeChannel = {
@@ -49,18 +79,38 @@
         pending: 0,
         answers: answers,
         connections: {},
-        // Raises a signal of the program; handlers run later, in order.
+        typeName: typeName,
+        // Raises a signal of the program with arguments of the types the real channel
+        // sends; handlers run later, in order.
         emit: function (object, signal) {
             var args = Array.prototype.slice.call(arguments, 2);
-            var handlers = (fake.connections[object + '.' + signal] || []).slice();
-            later(function () {
-                handlers.forEach(function (handler) {
-                    handler.apply(null, args);
-                });
+            var types = (members[object] && members[object].signals[signal]) || null;
+            if (!types) {
+                throw new Error('no signal ' + object + '.' + signal);
+            }
+            if (args.length !== types.length) {
+                throw new Error(object + '.' + signal + ' comes with ' + types.length + ' arguments, not ' + args.length);
+            }
+            args.forEach(function (arg, i) {
+                check(object + '.' + signal + ' argument ' + i, arg, types[i]);
             });
-            return handlers.length;
+            return deliver(object, signal, args);
+        },
+        // The same with any arguments, for tests of values the real channel cannot send.
+        emitOdd: function (object, signal) {
+            return deliver(object, signal, Array.prototype.slice.call(arguments, 2));
         }
     };
+
+    function deliver(object, signal, args) {
+        var handlers = (fake.connections[object + '.' + signal] || []).slice();
+        later(function () {
+            handlers.forEach(function (handler) {
+                handler.apply(null, args);
+            });
+        });
+        return handlers.length;
+    }
 
     function later(task) {
         fake.pending += 1;
@@ -72,7 +122,7 @@
 
     function makeObject(name) {
         var object = {};
-        members[name].methods.forEach(function (method) {
+        Object.keys(members[name].methods).forEach(function (method) {
             object[method] = function () {
                 var args = Array.prototype.slice.call(arguments);
                 var callback = typeof args[args.length - 1] === 'function' ? args.pop() : null;
@@ -80,12 +130,12 @@
                 var answer = answers[name + '.' + method];
                 if (callback) {
                     later(function () {
-                        callback(answer === undefined ? null : answer);
+                        callback(answer);
                     });
                 }
             };
         });
-        members[name].signals.forEach(function (signal) {
+        Object.keys(members[name].signals).forEach(function (signal) {
             var key = name + '.' + signal;
             fake.connections[key] = [];
             object[signal] = {

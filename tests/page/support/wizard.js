@@ -32,13 +32,15 @@ function callText({ object, method, args }) {
 }
 
 class Wizard {
-  // answers: channel answers by "object.method"; bindDelayMs: when the channel binds
+  // answers: channel answers by "object.method", of the types the real channel answers;
+  // oddAnswers: answers of any value, for tests of what the real channel cannot send;
+  // bindDelayMs: when the channel binds
   // (-1: at once); route: the address's hash part; clock: the page's timers run on
   // Playwright's fake clock (page.clock), which the test can pause and advance.
   // `hold`: a file of the page (e.g. a catalog, or 'templates/header.template.html', which
   // is then requested instead of taken from the template cache) held back until
   // wizard.release(); the page is then not settled on opening.
-  static async open(env, { answers = {}, bindDelayMs = 0, route = '', clock = false, hold = null } = {}) {
+  static async open(env, { answers = {}, oddAnswers = {}, bindDelayMs = 0, route = '', clock = false, hold = null } = {}) {
     const context = await env.browser.newContext({ viewport: { width: 782, height: 588 } });
     const page = await context.newPage();
     const wizard = new Wizard(context, page, env.server);
@@ -55,7 +57,7 @@ class Wizard {
         }));
       }
     }
-    await page.addInitScript((setup) => { window.fakeChannelSetup = setup; }, { answers, bindDelayMs });
+    await page.addInitScript((setup) => { window.fakeChannelSetup = setup; }, { answers, oddAnswers, bindDelayMs });
     if (clock) await page.clock.install();
     await page.goto(env.server.url + route);
     await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
@@ -109,9 +111,21 @@ class Wizard {
     await this.page.evaluate(() => { window.fakeChannel.calls.length = 0; });
   }
 
-  // Raises a signal of the program, e.g. emit('updater_kernel', 'ScenarioDetectedSignal', 5).
-  async emit(object, signal, ...args) {
-    const handlers = await this.page.evaluate(([o, s, a]) => window.fakeChannel.emit(o, s, ...a), [object, signal, args]);
+  // Raises a signal of the program, e.g. emit('updater_kernel', 'ScenarioDetectedSignal', 5),
+  // with arguments of the types the real channel sends.
+  emit(object, signal, ...args) {
+    return this.raise('emit', object, signal, args);
+  }
+
+  // The same with any arguments (a value the real channel cannot send, or none).
+  emitOdd(object, signal, ...args) {
+    return this.raise('emitOdd', object, signal, args);
+  }
+
+  async raise(how, object, signal, args) {
+    // undefined does not survive the trip into the page; a missing argument stays missing.
+    const handlers = await this.page.evaluate(([h, o, s, a]) => window.fakeChannel[h](o, s, ...a),
+      [how, object, signal, args]);
     if (!handlers) throw new Error(`nothing is connected to ${object}.${signal}`);
     await this.settle();
   }
