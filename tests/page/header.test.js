@@ -17,9 +17,13 @@ const cancelRepair = ['Cancel', 'Are you sure you want to cancel repair?'];
 const reboot = ['Warning!', 'Although you can run your computer with Korvane Antivirus perfectly without rebooting, '
   + 'it is highly recommended that you reboot now to avoid issues further down the line.'];
 
-// Brings the page to a scenario (null: none detected yet) and a run state.
+// Brings the page to a scenario (null: none detected yet) and a run state; a run the
+// kernel reports on is one the page has started.
 async function arrange(wizard, scenario, run) {
   if (scenario !== null) await wizard.detect(scenario);
+  if (run.length) {
+    await wizard.evaluate(() => angular.element(document.documentElement).injector().get('kernelEvents').started());
+  }
   for (const signal of run) await wizard.emit('updater_kernel', `${signal}Signal`, ...(signal === 'Error' ? ['failed'] : []));
   await wizard.clearCalls();
 }

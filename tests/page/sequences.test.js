@@ -17,7 +17,7 @@ const BUSY = ['Warning!', 'Another program installation is already in progress. 
   + 'Complete that installation before proceeding with this install.'];
 const ERROR_TEXT = 'Failed to install component AntimalwareEngine. Error code 1603';
 
-// Steps: [action, ...arguments].
+// Rows: [name, steps, what must follow, the wizard's options]. Steps: [action, ...arguments].
 //   detect s | show route s | emit Signal ...args | closeRequest | click selector |
 //   answer how (of the top dialog) | answerFirst button (the bottom dialog, in its own DOM) |
 //   yesAfterEnd (a click on the question's "Yes" that comes after the run ended) | clear
@@ -38,14 +38,29 @@ const rows = [
     ['emit', 'ErrorSignal', ERROR_TEXT]]), { route: '/detectErrors', dialogs: [], calls: [] }],
   ['disk-space warning, then the run completes', ON_INSTALL_PROGRESS.concat([['emit', 'NotEnoughDiskSpaceSignal'],
     ['emit', 'CompleteSignal']]), { route: '/detectComplete', dialogs: [], calls: ['SetView("InstallComplete")'] }],
-  // A close request's question is about closing the window: it stays, and once the run has
-  // ended "Yes" closes instead of interrupting.
+  // A close request's question is about the window: it stays whatever the wizard shows.
+  // The repair's "Yes" interrupts; the uninstall's interrupts while the run is still
+  // started (until it completes), and closes once it has completed.
   ['repair: close request, the run completes, "Yes"', [['show', '/detectRepair', 12], ['emit', 'StartedSignal'],
     ['closeRequest'], ['emit', 'CompleteSignal'], ['clear'], ['answer', '.dialog-yes']],
-  { route: '/detectComplete', dialogs: [], calls: ['window_helpers.Close()'] }],
+  { route: '/detectComplete', dialogs: [], calls: ['Interrupt()'] }],
   ['uninstall: close request, the run fails, "Yes"', [['show', '/detectUninstall', 9], ['emit', 'StartedSignal'],
     ['closeRequest'], ['emit', 'ErrorSignal', ERROR_TEXT], ['clear'], ['answer', '.dialog-yes']],
-  { route: '/detectErrors', dialogs: [], calls: ['window_helpers.Close()'] }],
+  { route: '/detectErrors', dialogs: [], calls: ['Interrupt()'] }],
+  ['uninstall: close request, the run completes, "Yes"', [['show', '/detectUninstall', 9], ['emit', 'StartedSignal'],
+    ['closeRequest'], ['emit', 'CompleteSignal'], ['clear'], ['answer', '.dialog-yes']],
+  { route: '/detectComplete', dialogs: [], calls: ['window_helpers.Close()'] }],
+  // A question about a step closes unanswered when the wizard leaves it for a result view.
+  ['uninstall question, then the kernel interrupts', [['show', '/detectProtection', 9], ['click', '.view-protection .next'],
+    ['clear'], ['emit', 'InterruptedSignal'], ['yesAfterEnd']],
+  { route: '/detectInterrupted', dialogs: [], calls: ['SetView("InstallInterrupted")'] }],
+  ['compatible-mode question, then an error', [['detect', 5], ['click', 'input.compatible + .box'], ['clear'],
+    ['emit', 'ErrorSignal', ERROR_TEXT], ['yesAfterEnd']], { route: '/detectErrors', dialogs: [], calls: [] }],
+  // Open boxes answered by a close request act in their opening order, and the window
+  // closes last: nothing goes out after Close().
+  ['disk space, then busy, then a close request', ON_INSTALL_PROGRESS.concat([['emit', 'NotEnoughDiskSpaceSignal'],
+    ['emit', 'AnotherInstallationInProgressSignal'], ['closeRequest'], ['emit', 'CompleteSignal']]),
+  { calls: ['Interrupt()', 'window_helpers.Close()'] }],
 
   // One dialog per warning, each with its own text and its own answer.
   ['the disk-space warning twice', ON_INSTALL_PROGRESS.concat([['emit', 'NotEnoughDiskSpaceSignal'],
@@ -72,8 +87,27 @@ const rows = [
     { route: '/detectInterrupted', calls: ['SetView("InstallInterrupted")'] }],
   ['Interrupted after Error', ON_INSTALL_PROGRESS.concat([['emit', 'ErrorSignal', ERROR_TEXT], ['emit', 'InterruptedSignal']]),
     { route: '/detectErrors', calls: [] }],
+  // An outcome only gets worse: complete, interrupted, error.
   ['Error after Complete', ON_INSTALL_PROGRESS.concat([['emit', 'CompleteSignal'], ['emit', 'ErrorSignal', ERROR_TEXT]]),
-    { route: '/detectComplete', calls: ['SetView("InstallComplete")'] }],
+    { route: '/detectErrors', title: ['.view-errors .title', 'Installation Error'], calls: ['SetView("InstallComplete")'] }],
+  ['Interrupted after Complete', ON_INSTALL_PROGRESS.concat([['emit', 'CompleteSignal'], ['emit', 'InterruptedSignal']]),
+    { route: '/detectInterrupted', calls: ['SetView("InstallComplete")', 'SetView("InstallInterrupted")'] }],
+  ['Error after Interrupted', ON_INSTALL_PROGRESS.concat([['emit', 'InterruptedSignal'], ['emit', 'ErrorSignal', ERROR_TEXT]]),
+    { route: '/detectErrors', calls: ['SetView("InstallInterrupted")'] }],
+  ['Complete after Interrupted', ON_INSTALL_PROGRESS.concat([['emit', 'InterruptedSignal'], ['emit', 'CompleteSignal']]),
+    { route: '/detectInterrupted', calls: ['SetView("InstallInterrupted")'] }],
+  ['uninstall: Error after Complete, then a close request closes', [['show', '/detectUninstall', 3],
+    ['emit', 'StartedSignal'], ['emit', 'CompleteSignal'], ['emit', 'ErrorSignal', ERROR_TEXT], ['clear'], ['closeRequest']],
+  { route: '/detectErrors', dialogs: [], calls: ['window_helpers.Close()'] }],
+  ['completion reboot question, then an error', [['show', '/detectUninstall', 3], ['emit', 'StartedSignal'],
+    ['emit', 'CompleteSignal'], ['click', '.view-complete .close'], ['clear'], ['emit', 'ErrorSignal', ERROR_TEXT],
+    ['yesAfterEnd']], { route: '/detectErrors', dialogs: [], calls: [] }, { answers: { [`${K}.RebootRequired`]: true } }],
+  // End events count for a run once the page has started it.
+  ['a stray Complete before Start: the install screen stays', [['detect', 5], ['emit', 'CompleteSignal'], ['clear'],
+    ['closeRequest']], { route: '/detectWelcome', dialogs: [CLOSE_UPDATER], calls: [] }],
+  ['a stray Complete before Start does not end the later run', [['detect', 5], ['emit', 'CompleteSignal'],
+    ['show', '/detectInstall', 5], ['emit', 'StartedSignal'], ['emit', 'CompleteSignal']],
+  { route: '/detectComplete' }],
   ['a warning after the run completed', ON_INSTALL_PROGRESS.concat([['emit', 'CompleteSignal'],
     ['emit', 'NotEnoughDiskSpaceSignal']]), { route: '/detectComplete', dialogs: [], calls: ['SetView("InstallComplete")'] }],
   ['an error during detection still leads to the errors view', [['emit', 'ErrorSignal', ERROR_TEXT]],
@@ -90,7 +124,7 @@ const rows = [
   ['compatible mode chosen, then detected again', [['detect', 5], ['click', 'input.compatible + .box'],
     ['answer', '.dialog-yes'], ['clear'], ['detect', 5]], { checked: { 'input.compatible': false },
     told: ['SetCompatibleInstall(false)'] }],
-].map(([name, steps, expected]) => ({ name, steps, expected }));
+].map(([name, steps, expected, options = {}]) => ({ name, steps, expected, options }));
 
 async function play(wizard, [action, ...args]) {
   switch (action) {
@@ -120,8 +154,8 @@ function dialogTexts(wizard) {
 }
 
 test('event sequences: the screen, the dialogs and the calls that follow', async (t) => {
-  for (const { name, steps, expected } of rows) {
-    await t.test(name, () => withWizard({}, async (wizard) => {
+  for (const { name, steps, expected, options } of rows) {
+    await t.test(name, () => withWizard(options, async (wizard) => {
       for (const step of steps) await play(wizard, step);
       if (expected.route) assert.equal(await wizard.route(), `#${expected.route}`);
       if (expected.dialogs) assert.deepEqual(await dialogTexts(wizard), expected.dialogs);
@@ -147,9 +181,10 @@ test('a dialog whose view is gone before its template arrives still shows its te
     await wizard.page.waitForSelector('.view-welcome');
     await wizard.page.evaluate(() => window.fakeChannel.emit('updater_kernel', 'ScenarioDetectedSignal', 13));
     await wizard.page.click('.screen-change .cancel');
-    // The welcome view goes (an error leads to the errors view) while the box waits for its template.
-    await wizard.page.evaluate(() => window.fakeChannel.emit('updater_kernel', 'ErrorSignal', 'failed'));
-    await wizard.page.waitForSelector('.view-errors');
+    // The welcome view goes (the kernel switches to the repair, whose run starts) while the
+    // box waits for its template.
+    await wizard.page.evaluate(() => window.fakeChannel.emit('updater_kernel', 'ScenarioDetectedSignal', 12));
+    await wizard.page.waitForSelector('.view-progress');
     assert.equal(await wizard.page.locator('.view-welcome').count(), 0);
     wizard.release();
     await wizard.settle();

@@ -13,9 +13,15 @@
     // negative one: the negative button, the close mark, Escape, a click on the overlay
     // and closeAll.
     //
-    // Options: `kind` names a box of which only one may be open (open returns null while
-    // it is); `run: true` marks a question about the kernel's run, which closes without
-    // an answer (its promise never settles) when the run ends.
+    // A box is a question about the step the wizard shows: it closes without an answer (its
+    // promise never settles) when the wizard leaves for a result view (completion,
+    // interruption, errors), since its answer would act on a step that is over. Options:
+    // `kind` names a box of which only one may be open (open returns null while it is);
+    // `run: true` marks a question about the kernel's run, which also closes without an
+    // answer when the run ends; `window: true` marks a question about the window (a close
+    // request's), which stays whatever the wizard shows.
+    var RESULT_VIEWS = ['/detectComplete', '/detectInterrupted', '/detectErrors'];
+
     DialogBox.$inject = ['$rootScope', '$q', 'ngDialog', 'gettext', 'kernelEvents', 'channel'];
     function DialogBox($rootScope, $q, ngDialog, gettext, kernelEvents, channel) {
         var texts = {
@@ -74,7 +80,7 @@
             scope.confirmText1 = content.text1 || '';
             scope.confirmText2 = content.text2 || '';
             scope.confirmQuestion = content.question || '';
-            var box = { kind: options.kind || null, run: !!options.run, id: null };
+            var box = { kind: options.kind || null, run: !!options.run, step: !options.window, id: null };
 
             // act: false closes the box without its answer's effect.
             box.end = function (positive, act) {
@@ -121,12 +127,22 @@
             return answer.promise;
         }
 
+        // Closes the boxes that match, without their answers.
+        function dismiss(matches) {
+            open.filter(matches).forEach(function (box) {
+                box.end(false, false);
+            });
+        }
+
         kernelEvents.END.forEach(function (signal) {
             kernelEvents.on(signal, function () {
-                open.filter(function (box) { return box.run; }).forEach(function (box) {
-                    box.end(false, false);
-                });
+                dismiss(function (box) { return box.run; });
             });
+        });
+        $rootScope.$on('$routeChangeStart', function (event, next) {
+            if (next && next.$$route && RESULT_VIEWS.indexOf(next.$$route.originalPath) !== -1) {
+                dismiss(function (box) { return box.step; });
+            }
         });
 
         return {
@@ -140,8 +156,8 @@
             },
             // The reboot question: "Reboot Now!" hands the restart to the kernel and
             // closes the window.
-            reboot: function (scope) {
-                return openBox(scope, 'dialogConfirmReboot', texts.reboot).then(function () {
+            reboot: function (scope, options) {
+                return openBox(scope, 'dialogConfirmReboot', texts.reboot, options).then(function () {
                     channel.kernel.SetRebootRequired(true);
                     channel.windowHelpers.Close();
                 }, angular.noop);

@@ -13,15 +13,17 @@
     // in one go. Every other signal first applies the values still pending, so nothing
     // older shows after a newer event and an end event always follows the values before it.
     //
-    // The run is "idle" until the page starts it (or the kernel reports it started),
-    // "running" then, and "ended" from the first end event (Complete, Error, Interrupted),
-    // also one that comes without a run. Listeners hear:
-    // - ScenarioDetected only while the run is idle: a detection during or after a run
-    //   neither moves the wizard nor starts a second run;
-    // - the first end event; after it only an error that follows an error or an
-    //   interruption (the errors view shows its text; a stop can fail on its way back).
-    //   A later Complete or Interrupted, and anything after a completion, contradicts the
-    //   outcome and reaches nobody.
+    // The run is "idle" until the page starts it, "running" then, and "ended" once an end
+    // event of that run has come. The outcome (Complete, Interrupted, Error, in this order
+    // of gravity) only gets worse, as a silent run's exit code does. Listeners hear:
+    // - ScenarioDetected only while the run is idle and there is no outcome: a detection
+    //   during or after a run neither moves the wizard nor starts a second run;
+    // - Complete only for a run the page started, and only as the first outcome (an end
+    //   the kernel reports for a run it was never asked for ends nothing);
+    // - Interrupted and Error, at any time, when they are graver than the outcome so far:
+    //   an error or interruption after a completion is shown, a completion after them
+    //   changes nothing. A repeated end event changes nothing either, but for an error's
+    //   text, which the errors view shows.
     KernelEvents.$inject = ['$rootScope', '$browser', '$window', 'channel', 'toView'];
     function KernelEvents($rootScope, $browser, $window, channel, toView) {
         var kernel = channel.kernel;
@@ -30,7 +32,7 @@
         var IN_TURN = ['ScenarioDetectedSignal', 'StartedSignal', 'CompleteSignal', 'ErrorSignal', 'InterruptedSignal',
             'NotEnoughDiskSpaceSignal', 'AnotherInstallationInProgressSignal', 'ProgressComponentChangedSignal',
             'FloatingProgressSignal'];
-        var END = ['CompleteSignal', 'ErrorSignal', 'InterruptedSignal'];
+        var END = ['CompleteSignal', 'InterruptedSignal', 'ErrorSignal'];
         var listeners = {};
         var pending = {};
         var pendingOrder = [];
@@ -69,23 +71,24 @@
 
         function heard(signal) {
             if (signal === 'ScenarioDetectedSignal') {
-                return run === 'idle';
+                return run === 'idle' && outcome === null;
             }
-            if (signal === 'StartedSignal') {
-                if (run === 'idle') {
-                    run = 'running';
-                }
+            var gravity = END.indexOf(signal);
+            if (gravity === -1) {
                 return true;
             }
-            if (END.indexOf(signal) === -1) {
-                return true;
+            if (signal === 'CompleteSignal' && run !== 'running') {
+                return false;
             }
-            if (outcome === null) {
-                outcome = signal;
+            var current = END.indexOf(outcome);
+            if (gravity < current || (gravity === current && signal !== 'ErrorSignal')) {
+                return false;
+            }
+            outcome = signal;
+            if (run === 'running') {
                 run = 'ended';
-                return true;
             }
-            return signal === 'ErrorSignal' && outcome !== 'CompleteSignal';
+            return true;
         }
 
         FRAMED.forEach(function (signal) {
@@ -116,14 +119,18 @@
             on: function (signal, listener) {
                 (listeners[signal] = listeners[signal] || []).push(listener);
             },
-            // The page has called Start.
+            // The page has called Start: end events from now on end this run.
             started: function () {
-                if (run === 'idle') {
+                if (run === 'idle' && outcome === null) {
                     run = 'running';
                 }
             },
             run: function () {
                 return run;
+            },
+            // The gravest end event heard so far (null before any).
+            outcome: function () {
+                return outcome;
             },
             END: END
         };

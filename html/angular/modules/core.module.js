@@ -22,13 +22,54 @@
     // The four objects the program publishes on the web channel. definitions.js binds
     // them to the page's globals before the application boots, so they are there when
     // this service is first asked for.
-    Channel.$inject = ['$window'];
-    function Channel($window) {
+    //
+    // The window closes last: window_helpers.Close() asked for inside a digest goes out
+    // once the digest is over, after every other call that the same user action or kernel
+    // event leads to (a close request that answers two open boxes both interrupts the
+    // kernel and closes). Nothing goes out after it.
+    Channel.$inject = ['$window', '$rootScope'];
+    function Channel($window, $rootScope) {
+        var closing = false;
+        var closed = false;
+
+        function close(windowHelpers) {
+            if (closing) {
+                return;
+            }
+            closing = true;
+            var now = function () {
+                windowHelpers.Close();
+                closed = true;
+            };
+            if ($rootScope.$$phase) {
+                $rootScope.$$postDigest(now);
+            } else {
+                now();
+            }
+        }
+
+        // The object's methods, silent once the window is closed; its signals as they are.
+        function guarded(object) {
+            var calls = {};
+            Object.keys(object).forEach(function (name) {
+                calls[name] = typeof object[name] !== 'function' ? object[name] : function () {
+                    if (!closed) {
+                        return object[name].apply(object, arguments);
+                    }
+                };
+            });
+            return calls;
+        }
+
+        var windowHelpers = guarded($window.window_helpers);
+        windowHelpers.Close = function () {
+            close($window.window_helpers);
+        };
         return Object.freeze({
-            kernel: $window.updater_kernel,
-            windowHelpers: $window.window_helpers,
-            systemHelpers: $window.system_helpers,
-            uiExtensions: $window.ui_extensions
+            kernel: guarded($window.updater_kernel),
+            windowHelpers: windowHelpers,
+            systemHelpers: guarded($window.system_helpers),
+            uiExtensions: guarded($window.ui_extensions)
         });
     }
 

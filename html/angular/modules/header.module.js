@@ -113,15 +113,20 @@
             windowHelpers.Close();
         }
 
+        // A close request's question: about the window, it stays whatever the wizard shows.
         function ask(content, onYes) {
-            dialogBox.open($scope, 'dialogConfirm', content).then(onYes, angular.noop);
+            dialogBox.open($scope, 'dialogConfirm', content, { window: true }).then(onYes, angular.noop);
+        }
+
+        function askReboot() {
+            dialogBox.reboot($scope, { window: true });
         }
 
         // The kernel's two warnings about a start: one box each, at most, and none once
-        // the run has ended (a "Retry" would start a second run). A box still open when
-        // the run ends closes without acting.
+        // the run has an outcome (a "Retry" would start a second run). A box still open
+        // when the run ends closes without acting.
         function warning(kind, content, onRetry, onCancel) {
-            if (kernelEvents.run() === 'ended') {
+            if (kernelEvents.outcome() !== null) {
                 return;
             }
             var answer = dialogBox.open($scope, 'dialogConfirmRetry', content, { kind: kind, run: true });
@@ -134,14 +139,18 @@
             kernel.Start();
         }
 
-        // "Yes" to a cancel question of a close request interrupts the run while it is
-        // going; once it has ended, the question can only mean closing the window.
+        // "Yes" to the cancel-uninstallation question interrupts the run while it is
+        // still started (until it completes), and closes the window once it has completed.
         function interruptOrClose() {
-            if (kernelEvents.run() === 'ended') {
-                close();
-            } else {
+            if (state.startedInstallation) {
                 kernel.Interrupt();
+            } else {
+                close();
             }
+        }
+
+        function interrupt() {
+            kernel.Interrupt();
         }
 
         // The close-request rules: the first row that matches the current scenario and
@@ -188,7 +197,7 @@
                     });
                 }
                 if (completed && scenario !== S.Uninstall) {
-                    return dialog(function () { dialogBox.reboot($scope); });
+                    return dialog(askReboot);
                 }
                 if (completed) {
                     return close();
@@ -200,14 +209,12 @@
                 if (failed || completed) {
                     return close();
                 }
-                return dialog(function () {
-                    ask(texts.cancelRepair, interruptOrClose);
-                });
+                return dialog(function () { ask(texts.cancelRepair, interrupt); });
             case S.RebootRequired:
             case S.InstallRealTimeProtection:
             case S.InstallNetworkProtection:
             case S.InstallFeatures:
-                return dialog(function () { dialogBox.reboot($scope); });
+                return dialog(askReboot);
             default:
                 return close();
             }
