@@ -151,6 +151,33 @@ test('Repair interrupted through the cancel dialog', () =>
     await steps.clickToClose('.view-interrupted .close');
   }));
 
+test('a close request during a run: "Yes" to its question interrupts the run', async (t) => {
+  const cases = [
+    { simulation: 'scenario=Repair,step_ms=300', route: '#/detectRepair', question: 'Are you sure you want to cancel repair?',
+      title: 'Your Korvane Antivirus repairing process was cancelled' },
+    { simulation: 'scenario=UninstallKV10,step_ms=300', route: '#/detectUninstall', lead: '.screen-previous .continue',
+      question: 'Are you sure you want to cancel uninstallation?', title: 'Your Korvane Antivirus uninstallation was cancelled' },
+  ];
+  for (const c of cases) {
+    await t.test(c.simulation, () => scenario(c.simulation, async (steps, updater) => {
+      if (c.lead) await steps.click(c.lead);
+      await steps.waitRoute(c.route);
+      await steps.waitJournal('event Started');
+      // The caption's close button.
+      const { X, Y } = updater.geometry();
+      updater.xdotool('mousemove', String(X + 764), String(Y + 15), 'click', '1');
+      assert.deepEqual(await steps.openDialogs(), ['Cancel']);
+      assert.equal(await steps.text('.ngdialog .dialog-text'), c.question);
+      await steps.answerDialog('.dialog-yes');
+      await steps.waitRoute('#/detectInterrupted');
+      await steps.waitVisible('.view-interrupted .title');
+      assert.equal(await steps.text('.view-interrupted .title'), c.title);
+      assertJournal(updater, ['event Started', 'call Interrupt', 'event Interrupted', 'call SetView InstallInterrupted']);
+      await steps.clickToClose('.view-interrupted .close');
+    }));
+  }
+});
+
 test('Update completing while the cancel question is open: "Yes" after the end interrupts nothing', () =>
   scenario('scenario=Update,step_ms=25', async (steps, updater) => {
     await steps.waitRoute('#/detectInstall');
