@@ -9,7 +9,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/screens}")
 shift $(($# > 0 ? 1 : 0))
-pattern="fits in ($(IFS='|'; echo "${*:-.*}"))\$"
 "$root/scripts/npm-install.sh" "$root/html" "$root/tests/page"
 cd "$root/tests/page"
-KORVANE_SCREENS_OUT=$out node --test --test-concurrency=1 --test-name-pattern="$pattern" languages.test.js
+KORVANE_SCREENS_OUT=$out KORVANE_SCREENS_LANGUAGES=$(IFS=,; echo "$*") node --test --test-concurrency=1 languages.test.js
