@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   libboost-dev libboost-log-dev libboost-filesystem-dev libboost-system-dev
   libboost-thread-dev libboost-date-time-dev libboost-locale-dev
   libgtest-dev libgmock-dev libbenchmark-dev

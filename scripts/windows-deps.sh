@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows cross build links -- Boost (log, filesystem, thread,
-# date_time, locale and what they need), Crypto++, pugixml and GoogleTest -- for
+# date_time and what they need), Crypto++, pugixml and GoogleTest -- for
 # x86_64-w64-mingw32 as static libraries, from Debian's source packages of the versions the
 # Linux build uses. They go once into a cache folder keyed by those versions and by the
 # toolchain; later runs find them there and take seconds. The last line on stdout is the
@@ -32,7 +32,7 @@ jobs=${JOBS:-2}
 toolchain_file=$root/cmake/mingw-w64-x86_64.cmake
 cache=${KORVANE_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvane/windows-deps}
 # Raise when the build options below change, so that caches of the old recipe are not reused.
-recipe=1
+recipe=2
 
 say() { printf '[windows-deps] %s\n' "$*" >&2; }
 die() { say "error: $*"; exit 1; }
@@ -197,16 +197,16 @@ using gcc : mingw : $cxx : <archiver>$triple-ar <ranlib>$triple-ranlib <rc>$trip
 EOF
   cd "$src"
   # Debian's b2 (libboost1.74-tools-dev): the source package does not carry a built one.
-  # Boost.Locale gets its Windows back end only: no ICU, no iconv, no POSIX or std back end.
+  # Only the libraries the program links, and Boost.Log without its settings parsers (the
+  # program sets its logging up in code), which would need Boost.Regex.
   b2 --user-config="$build/user-config.jam" --build-dir="$build" --prefix="$prefix" \
     --layout=system -j"$jobs" -d1 \
     toolset=gcc-mingw target-os=windows threadapi=win32 \
     architecture=x86 address-model=64 \
     variant=release link=static runtime-link=shared threading=multi \
-    boost.locale.icu=off boost.locale.iconv=off boost.locale.posix=off \
-    boost.locale.std=off boost.locale.winapi=on \
-    --with-log --with-filesystem --with-thread --with-date_time --with-locale \
-    --with-system --with-chrono --with-atomic --with-regex \
+    define=BOOST_LOG_WITHOUT_SETTINGS_PARSERS \
+    --with-log --with-filesystem --with-thread --with-date_time \
+    --with-system --with-chrono --with-atomic \
     install
   rm -rf "$build"
 }
@@ -271,7 +271,7 @@ check() {
 cmake_minimum_required(VERSION 3.16)
 project(windows_deps_check CXX)
 set(CMAKE_CXX_STANDARD 17)
-find_package(Boost 1.74 REQUIRED COMPONENTS log filesystem system thread date_time locale)
+find_package(Boost 1.74 REQUIRED COMPONENTS log filesystem system thread date_time)
 find_package(pugixml REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
@@ -280,13 +280,12 @@ find_library(CRYPTOPP_STATIC NAMES libcrypto++.a HINTS ${CRYPTOPP_LIBRARY_DIRS} 
 add_executable(check check.cpp)
 target_compile_definitions(check PRIVATE BOOST_USE_WINDOWS_H WIN32_LEAN_AND_MEAN)
 target_include_directories(check SYSTEM PRIVATE ${CRYPTOPP_INCLUDE_DIRS})
-target_link_libraries(check PRIVATE Boost::log Boost::filesystem Boost::locale
+target_link_libraries(check PRIVATE Boost::log Boost::filesystem
   pugixml::pugixml ${CRYPTOPP_STATIC} GTest::gtest ws2_32 mswsock)
 target_link_options(check PRIVATE -static-libgcc -static-libstdc++ -static)
 EOF
   cat >"$dir/check.cpp" <<'EOF'
 #include <boost/filesystem.hpp>
-#include <boost/locale/generator.hpp>
 #include <boost/log/core.hpp>
 #include <boost/log/sinks/sync_frontend.hpp>
 #include <boost/log/sinks/text_file_backend.hpp>
@@ -314,7 +313,6 @@ TEST(WindowsDeps, BoostLogWritesCrlfLines) {
     auto backend = boost::make_shared<backend_t>(logging::keywords::file_name = file.string());
     backend->auto_flush(true);
     auto sink = boost::make_shared<logging::sinks::synchronous_sink<backend_t>>(backend);
-    sink->imbue(boost::locale::generator()("en_US.UTF-8"));
     logging::core::get()->add_sink(sink);
     logging::sources::logger lg;
     std::thread([&] { BOOST_LOG(lg) << "first \xc3\xa9"; }).join();

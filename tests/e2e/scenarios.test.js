@@ -190,7 +190,8 @@ test('Update completing while the cancel question is open: "Yes" after the end i
     // The answer comes after the end: whatever is left of the question gets the click.
     await updater.evaluate("document.querySelectorAll('.ngdialog .dialog-yes').forEach((b) => b.click()), true");
     await updater.waitFor("document.querySelectorAll('.ngdialog').length === 0", 'the question to go');
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    // A call answered by the program has passed every call the page made before it.
+    await updater.evaluate('new Promise((answered) => updater_kernel.GetView(answered))');
     assert.equal(await steps.text('.view-complete .title'), 'Update Successful');
     const journal = assertJournal(updater, ['call Start', 'event Complete']);
     const after = journal.slice(journal.indexOf('event Complete'));

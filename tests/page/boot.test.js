@@ -182,7 +182,9 @@ test('the page asks for the window once, when its first scenario screen is drawn
     await t.test(c.name, () => withWizard({ answers: c.answers, hold: c.hold }, async (wizard) => {
       await wizard.page.waitForFunction(() => window.fakeChannel.calls.some((call) => call.method === 'Init'));
       await wizard.evaluate(watchShow);
-      await wizard.page.waitForTimeout(50);
+      // Every answer delivered and one more digest: the page has looked at what it shows.
+      await wizard.page.waitForFunction(() => window.fakeChannel.pending === 0);
+      await wizard.evaluate(() => angular.element(document.documentElement).injector().get('$rootScope').$apply());
       assert.deepEqual(await wizard.evaluate(() => window.shows), [], 'not while loading');
       if (c.hold) {
         await wizard.evaluate(() => window.fakeChannel.emit('updater_kernel', 'ScenarioDetectedSignal', 5));

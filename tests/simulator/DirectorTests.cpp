@@ -333,9 +333,10 @@ TEST_F(SimulatorKernel, InterruptWithNoRunGoingRaisesNothingUnlessAStartWaitsFor
         {
             EXPECT_TRUE(events_->WaitFor(test.answer.back()));
         }
-        // A second call finds nothing left to stop.
+        // A second call finds nothing left to stop. Letting the director go joins the
+        // kernel's threads, so whatever they raise has come by then.
         director_->Interrupt();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        director_.reset();
         EXPECT_EQ(events_->Texts(), test.answer);
     }
 }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 using namespace Platform;
 
@@ -82,11 +81,16 @@ TEST(FileTime, CreationIsTheBirthNotTheLastChange)
     EXPECT_GE(created.creation, before - kSecond);
     EXPECT_LE(created.creation, after + kSecond);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Testing::WriteFile(file, "changed");
-    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    // Changed again until the file system's clock, which ticks every few milliseconds, has
+    // moved on.
     FileTimes changed;
-    ASSERT_TRUE(GetFileTimes(file.wstring(), changed));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+    {
+        Testing::WriteFile(file, "changed");
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        ASSERT_TRUE(GetFileTimes(file.wstring(), changed));
+    } while (changed.lastWrite <= created.lastWrite && std::chrono::steady_clock::now() < deadline);
     EXPECT_GT(changed.lastWrite, created.lastWrite);
     if (RecordsBirthTime(file))
         EXPECT_EQ(changed.creation, created.creation);
