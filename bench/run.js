@@ -442,7 +442,13 @@ async function questionRun(flood, display, at) {
   try {
     await program.connect('updater_kernel');
     await program.evaluate(questionWatch);
+    // The page is ready for clicks once it has asked for its window, its first screen drawn.
+    await waitFor(() => {
+      program.alive();
+      return recordTime(logRecords(program.home), 'show window');
+    }, 'the window shown', 60000);
     await clickAt(await where('input.agreement + .box'));
+    await waitFor(() => program.evaluate("document.querySelector('input.agreement').checked"), 'the licence ticked', 60000);
     await clickAt(await where('.button-main'));
     let cancel = at;
     if (flood) {

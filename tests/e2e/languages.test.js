@@ -45,12 +45,16 @@ async function expectShown(updater, code) {
   assert.deepEqual(await firstScreen(updater), { title: WELCOME[code], selected: SELECTOR[code], lang: code });
 }
 
+// One run of the program, which the page then closes as a person would, so that the next
+// run in the same home finds its web profile as a closed window leaves it.
 async function run({ home, simulation = '', files = {} }, body) {
   const updater = await Updater.start({
     display: display.display, home, files, simulation: ['scenario=Install,step_ms=0', simulation].filter(Boolean).join(','),
   });
   try {
     await body(updater);
+    await updater.evaluate('window_helpers.Close(); true').catch(() => {});
+    assert.equal((await updater.exited).code, 0);
   } finally {
     await updater.stop();
   }

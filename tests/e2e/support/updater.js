@@ -109,9 +109,20 @@ class Updater {
     return waitFor(() => this.evaluate(expression), what, timeoutMs);
   }
 
-  windowId() {
-    return execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^Korvane Antivirus Updater$'],
-      { env: { ...process.env, DISPLAY: this.display } }).toString().trim().split('\n')[0];
+  // Waits until the window is on the screen. The search is made again when it fails: it
+  // asks about every window of the display, and one that goes meanwhile (another
+  // program's) makes it fail.
+  windowId(timeoutMs = 30000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        return execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^Korvane Antivirus Updater$'],
+          { env: { ...process.env, DISPLAY: this.display }, stdio: ['ignore', 'pipe', 'pipe'], timeout: Math.max(1, deadline - Date.now()) })
+          .toString().trim().split('\n')[0];
+      } catch (error) {
+        if (Date.now() >= deadline) throw error;
+      }
+    }
   }
 
   geometry() {
