@@ -30,6 +30,8 @@ public:
     ~MainWindow() override;
 
     bool IsPassive() const { return passive; }
+    // The page's kernel facade, whose signals are the kernel's events on this thread.
+    QtKernelWrapper& Kernel() { return kernel; }
 
     // Shows the window, if it is not on the screen, and brings it to the front.
     void ShowWindow();
