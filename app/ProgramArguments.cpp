@@ -58,14 +58,6 @@ bool EqualsIgnoringAsciiCase(const std::wstring& a, const wchar_t* b)
     return true;
 }
 
-std::wstring PageLanguageCodes()
-{
-    std::wstring codes;
-    for (const PageLanguage& row : kPageLanguages)
-        codes += (codes.empty() ? L"" : L", ") + std::wstring(row.code);
-    return codes;
-}
-
 // Why a text is no install folder, or empty when it is one. A deployment tool runs the
 // program from a folder of its own choosing, so the path must not depend on it.
 std::wstring InstallFolderFault(const std::wstring& text)
@@ -88,6 +80,14 @@ void Malformed(RunOptions& options, const std::wstring& argument, const std::wst
     const std::wstring text = Platform::Utf8ToWide(Platform::WideToFileName(argument));
     options.errors.push_back(L"malformed switch. argument=" + text + L". " + why + L"; " + instead);
 }
+}
+
+std::wstring LanguageCodesText()
+{
+    std::wstring codes;
+    for (const PageLanguage& row : kPageLanguages)
+        codes += (codes.empty() ? L"" : L", ") + std::wstring(row.code);
+    return codes;
 }
 
 RunOptions ReadRunOptions(const std::vector<std::wstring>& arguments)
@@ -118,7 +118,7 @@ RunOptions ReadRunOptions(const std::vector<std::wstring>& arguments)
             if (row != std::end(kPageLanguages))
                 options.language = row->id;
             else
-                Malformed(options, argument, L"the language is none of " + PageLanguageCodes(),
+                Malformed(options, argument, L"the language is none of " + LanguageCodesText(),
                           L"the language is not changed");
         }
         else if (ValueOf(argument, Switch::LogFile, value))

@@ -55,4 +55,7 @@ struct RunOptions
 // Reads the switches from the program's arguments (the program path first, which is
 // not read).
 RunOptions ReadRunOptions(const std::vector<std::wstring>& arguments);
+
+// The codes that --language takes, as a list for the person: "en, de, ...".
+std::wstring LanguageCodesText();
 }

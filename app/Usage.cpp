@@ -1,14 +1,12 @@
 #include "app/Usage.h"
 
 #include "app/ExitCode.h"
-#include "app/PageLanguages.h"
 #include "app/ProgramArguments.h"
 #include "common/ProcessHelper.h"
+#include "common/Special.h"
 #include "common/SuiteFolders.h"
 #include "platform/SpecialFolder.h"
 #include "platform/UserMessage.h"
-
-#include "common/Special.h"
 
 #include <exception>
 #include <sstream>
@@ -46,9 +44,6 @@ std::wstring ProgramName()
 
 std::wstring UsageText()
 {
-    std::wstring languages;
-    for (const PageLanguage& row : kPageLanguages)
-        languages += (languages.empty() ? L"" : L", ") + std::wstring(row.code);
     const std::wstring programFiles = FolderText(
         [] { return PathHelper::Special::FolderPath(Platform::kCsidlProgramFiles) / "korvane" / "korvane antivirus"; },
         L"the program files folder's korvane/korvane antivirus");
@@ -78,7 +73,7 @@ std::wstring UsageText()
          << L"  " << Switch::NoDesktopShortcut << L"  no desktop shortcut (" << kSilentSwitch << L" and " << Switch::Passive
          << L")\n"
          << L"  " << Switch::Language << L"=CODE        the language, also saved as a choice in the window saves it:\n"
-         << L"                         " << languages << L"\n"
+         << L"                         " << LanguageCodesText() << L"\n"
          << L"  " << Switch::LogFile << L"=FILE             the run's records also go to FILE (created, or appended to; its\n"
          << L"                         folder must exist), those at Info and above whatever\n"
          << L"                         KORVANE_LOG_LEVEL says\n"
