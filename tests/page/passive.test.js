@@ -19,6 +19,20 @@ function buttonsIn(wizard, view) {
   return wizard.page.locator(`${view} button:visible, ${view} input:visible`).count();
 }
 
+// Pauses the fake clock a moment from now (a little later when the page's time has gone
+// past the moment before the pause is made) and returns the time it paused at.
+async function pauseSoon(wizard) {
+  for (let margin = 50; ; margin *= 2) {
+    const at = (await wizard.evaluate(() => Date.now())) + margin;
+    try {
+      await wizard.page.clock.pauseAt(at);
+      return at;
+    } catch (error) {
+      if (margin >= 3200 || !/past/.test(String(error))) throw error;
+    }
+  }
+}
+
 // Does `act`, which leads to a result, and checks on the fake clock that the window closes
 // RESULT_MS after it, and not before. Returns the calls made meanwhile.
 async function closesAfter(wizard, act) {
@@ -26,10 +40,13 @@ async function closesAfter(wizard, act) {
   const before = await wizard.evaluate(() => Date.now());
   await act();
   const shown = await wizard.evaluate(() => Date.now());
-  await clock.pauseAt(shown + 10);
-  await clock.runFor(Math.max(0, before + RESULT_MS - 50 - (shown + 10)));
-  assert.ok(!(await wizard.calls()).includes(CLOSE), 'closed too early');
-  await clock.runFor(shown + RESULT_MS + 200 - Math.max(before + RESULT_MS - 50, shown + 10));
+  const paused = await pauseSoon(wizard);
+  const early = before + RESULT_MS - 50;
+  if (paused < early) {
+    await clock.runFor(early - paused);
+    assert.ok(!(await wizard.calls()).includes(CLOSE), 'closed too early');
+  }
+  await clock.runFor(Math.max(0, shown + RESULT_MS + 200 - Math.max(paused, early)));
   const calls = await wizard.calls();
   assert.equal(calls[calls.length - 1], CLOSE);
   return calls;
