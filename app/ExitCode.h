@@ -10,5 +10,20 @@ constexpr int UserExit = 1602;                 // the run was interrupted
 constexpr int InstallFailure = 1603;           // failed, or nothing could be run
 constexpr int AnotherInstallRunning = 1618;
 constexpr int SuccessRebootRequired = 3010;
+
+// Each code with what it tells the caller, as the usage lists them.
+struct Meaning
+{
+    int code;
+    const wchar_t* text;
+};
+
+constexpr Meaning kMeanings[] = {
+    {Success, L"completed, or nothing to do (the latest version is installed)"},
+    {SuccessRebootRequired, L"completed; the computer must restart (the program never restarts it)"},
+    {UserExit, L"cancelled: at the window, or by a termination signal"},
+    {InstallFailure, L"failed: an error, too little disk space, a scenario that does not run unattended, or a failure at start"},
+    {AnotherInstallRunning, L"another installation is in progress, or the updater already runs"},
+};
 }
 }

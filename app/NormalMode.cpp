@@ -1,10 +1,12 @@
 #include "app/NormalMode.h"
 
+#include "app/PassiveRun.h"
 #include "app/QtHighDpiScaling.h"
 #include "app/QtProfile.h"
 #include "app/QtRenderMode.h"
 #include "app/ResourceBundle.h"
 #include "app/Termination.h"
+#include "app/UnattendedOptions.h"
 #include "app/WebEngineSandbox.h"
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
@@ -19,9 +21,9 @@
 
 namespace KorvaneUpdater
 {
-int RunNormalMode(int& argc, char** argv)
+int RunNormalMode(int& argc, char** argv, const RunOptions& options)
 {
-    LOG_DEBUG(L"run normal mode");
+    LOG_DEBUG((options.passive ? L"run passive mode" : L"run normal mode"));
     RegisterResourceBundle();
     KorvaneCommon::QtRenderMode::Configure();
     KorvaneCommon::QtHighDpiScaling::Configure();
@@ -32,6 +34,13 @@ int RunNormalMode(int& argc, char** argv)
     // before its event loop ever ran can corrupt the heap on its way out, so a kernel that
     // cannot be loaded must fail here, not in the window's kernel facade.
     KernelHost::Instance();
+    // So is an install folder that cannot be found for a passive run. The install screen
+    // starts from the folder the switch names.
+    RunOptions passiveOptions = options;
+    if (options.passive)
+        passiveOptions.installDirectory = UnattendedInstallDirectory(options);
+    else if (options.installDirectory)
+        KernelHost::Instance().GetDirector()->GetOptions()->SetInstallDirectory(*options.installDirectory);
 
     LOG_DEBUG(L"create qapplication");
     QApplication application(argc, argv);
@@ -39,8 +48,11 @@ int RunNormalMode(int& argc, char** argv)
     KorvaneCommon::QtProfile::Configure();
 
     LOG_DEBUG(L"create main window");
-    auto window = std::make_unique<MainWindow>(application);
+    auto window = std::make_unique<MainWindow>(application, options.passive);
     LOG_DEBUG(L"main window created");
+    std::unique_ptr<PassiveRun> passive;
+    if (options.passive)
+        passive = std::make_unique<PassiveRun>(window->Kernel(), passiveOptions);
     KernelHost::Instance().GetDirector()->SetWindow(static_cast<std::uint64_t>(window->winId()));
 
     // Asked to end from outside: the window closes as it does when the session ends,
@@ -57,6 +69,6 @@ int RunNormalMode(int& argc, char** argv)
         result = QApplication::exec();
     }
     window.reset();
-    return result;
+    return passive ? passive->Finish() : result;
 }
 }

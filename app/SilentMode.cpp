@@ -2,16 +2,16 @@
 
 #include "app/SilentOutcome.h"
 #include "app/Termination.h"
+#include "app/UnattendedOptions.h"
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
-#include "common/Special.h"
 #include "kernel_bridge/Kernel/ComponentId.h"
 #include "kernel_bridge/Kernel/Scenario.h"
 #include "kernel_bridge/KernelHost.h"
-#include "platform/SpecialFolder.h"
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace KorvaneUpdater
 {
@@ -22,6 +22,9 @@ using namespace KorvaneUpdaterKernel;
 // What the handlers and a termination request share.
 struct SilentRun
 {
+    explicit SilentRun(RunOptions options) : options(std::move(options)) {}
+
+    const RunOptions options;
     SilentOutcome outcome;
 
     std::mutex mutex;
@@ -74,11 +77,7 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
     boost::intrusive_ptr<IInstallOptions> options = director->GetOptions();
     try
     {
-        if (director->IncompatiblesDetected())
-            options->SetCompatibleInstall(true);
-        options->SetInstallDirectory(PathHelper::Special::FolderPath(Platform::kCsidlProgramFiles) / "korvane" /
-                                     "korvane antivirus");
-        options->SetCreateDesktopShortcut(true);
+        SetUnattendedOptions(*director, *options, run.options);
         options->SetView(L"silent");
         if (run.Start(*director))
             director->WaitForCompletion();
@@ -127,11 +126,11 @@ void ConnectHandlers(IDirectorSignals& signals, const std::shared_ptr<SilentRun>
 }
 }
 
-int RunSilentMode()
+int RunSilentMode(const RunOptions& options)
 {
     LOG_DEBUG(L"run silent mode");
     // Shared with the handlers, which the kernel may keep and call after this returns.
-    const auto run = std::make_shared<SilentRun>();
+    const auto run = std::make_shared<SilentRun>(options);
     {
         // The run holds the director only here: the kernel may go once this is left.
         run->director = KernelHost::Instance().GetDirector();

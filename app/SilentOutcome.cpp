@@ -68,6 +68,16 @@ bool SilentOutcome::Completed() const
     return state_.load() == Finished;
 }
 
+bool SilentOutcome::InProgress() const
+{
+    return state_.load() == Running;
+}
+
+bool SilentOutcome::Settled() const
+{
+    return state_.load() >= NothingToDo;
+}
+
 int SilentOutcome::ExitCode(bool rebootRequired) const
 {
     switch (state_.load())

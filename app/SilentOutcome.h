@@ -19,6 +19,10 @@ public:
 
     // True when the run completed and only the reboot question decides the exit code.
     bool Completed() const;
+    // True while a scenario that runs unattended was detected and nothing has ended it.
+    bool InProgress() const;
+    // True once the exit code is known (only a graver outcome can change it).
+    bool Settled() const;
     int ExitCode(bool rebootRequired) const;
 
 private:

@@ -10,7 +10,7 @@
 
 namespace KorvaneUpdater
 {
-int RunWindowLibrary(int& argc, char** argv)
+int RunWindowLibrary(int& argc, char** argv, const RunOptions& options)
 {
     using Library = DllHelper::Detail::Dll<DllHelper::DllTag>;
     const boost::filesystem::path path =
@@ -20,6 +20,6 @@ int RunWindowLibrary(int& argc, char** argv)
     // until the process ends.
     static const auto* library = new boost::shared_ptr<Library>(boost::make_shared<Library>(path));
     const DllHelper::Detail::DllFunction<RunWindowFunction> run(*library, kRunWindowExport);
-    return run(&argc, argv);
+    return run(&argc, argv, &options);
 }
 }

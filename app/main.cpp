@@ -2,12 +2,15 @@
 #include "app/ProgramArguments.h"
 #include "app/ExitCode.h"
 #include "app/SilentMode.h"
+#include "app/StartSwitches.h"
 #include "app/Termination.h"
+#include "app/Usage.h"
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
 #include "common/LoggingInitialization.h"
 #include "kernel_bridge/KernelHost.h"
 #include "kernel_bridge/LanguageDetection.h"
+#include "platform/CommandLine.h"
 #include "platform/TextConversion.h"
 
 #include <exception>
@@ -23,10 +26,24 @@ int main(int argc, char** argv)
     try
     {
         InitializeLogging();
-        KorvaneCommon::UpdateLanguage();
-        const std::string commandLine = CommandLineText(argc, argv);
-        LOG_INFO(L"version=" << kProgramVersion << L". command_line=" << commandLine);
-        result = HasSilentSwitch(argc, argv) ? RunSilentMode() : RunWindowLibrary(argc, argv);
+        const RunOptions options = ReadRunOptions(Platform::GetArguments(argc, argv));
+        // The usage alone: the kernel is not loaded.
+        if (options.help)
+        {
+            ShowUsage();
+        }
+        else
+        {
+            const bool silent = HasSilentSwitch(argc, argv);
+            ApplyStartSwitches(options, silent);
+            KorvaneCommon::UpdateLanguage();
+            // As UTF-8 with U+FFFD for bytes that are not: the log holds no other text, and a
+            // record it cannot hold is lost (a folder name in another encoding must not take
+            // the version record with it).
+            const std::string commandLine = CommandLineText(argc, argv);
+            LOG_INFO(L"version=" << kProgramVersion << L". command_line=" << Platform::Utf8ToWide(commandLine));
+            result = silent ? RunSilentMode(options) : RunWindowLibrary(argc, argv, options);
+        }
     }
     catch (const boost::exception&)
     {

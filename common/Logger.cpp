@@ -1,12 +1,12 @@
 #include "common/Logger.h"
 
 #include "common/LogFileCollector.h"
+#include "common/LogRecordFormat.h"
 #include "common/ProcessHelper.h"
 #include "platform/ProcessInfo.h"
 
 #include <boost/core/null_deleter.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
-#include <boost/locale/utf8_codecvt.hpp>
 #include <boost/log/attributes/clock.hpp>
 #include <boost/log/attributes/counter.hpp>
 #include <boost/log/attributes/current_process_id.hpp>
@@ -57,6 +57,12 @@ std::wostream& operator<<(std::wostream& stream, Enum level)
 namespace Detail
 {
 std::atomic<int> filterLevel{INT_MAX};
+
+void SetCoreLevel(int level)
+{
+    boost::log::core::get()->set_filter(boost::log::expressions::attr<Level::Enum>("Severity") >= static_cast<Level::Enum>(level));
+    filterLevel.store(level);
+}
 }
 
 namespace
@@ -102,18 +108,6 @@ Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::ui
     const boost::filesystem::path pattern =
         folder / ("%Y.%m.%d_%H.%M.%S.%f_" + EscapePattern(stem) + "_pid=" + std::to_string(processId) + ".txt");
 
-    // Wide messages are written as UTF-8, whatever locales the machine has.
-    const std::locale utf8(std::locale::classic(), new boost::locale::utf8_codecvt<wchar_t>());
-
-    const auto format = expr::stream
-        << "[" << expr::attr<unsigned int>("LineID") << "]"
-        << "[" << expr::attr<Level::Enum>("Severity") << "]"
-        << "[" << expr::format_date_time<boost::posix_time::ptime>("TimeStamp", "%Y-%m-%d %H:%M:%S.%f") << "]"
-        << "[" << expr::format_date_time<boost::posix_time::time_duration>("UpTime", "%O:%M:%S") << "]"
-        << "[" << expr::attr<attrs::current_process_id::value_type>("ProcessID") << "]"
-        << "[" << expr::attr<attrs::current_thread_id::value_type>("ThreadID") << "]"
-        << expr::message;
-
     auto backend = boost::make_shared<sinks::text_file_backend>(
         keywords::file_name = pattern,
         // Appending: after a failed write the sink opens the same file again, which must
@@ -127,8 +121,9 @@ Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::ui
     backend->scan_for_files(sinks::file::scan_matching, true);
 
     auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_file_backend>>(backend);
-    sink->set_formatter(format);
-    sink->imbue(utf8);
+    sink->set_formatter(Detail::RecordFormat());
+    sink->imbue(Detail::Utf8Locale());
+    sink->set_filter(expr::attr<Level::Enum>("Severity") >= level);
     logging::core::get()->add_sink(sink);
 
     ReplaceGlobalAttribute("LineID", attrs::counter<unsigned int>(1, 1));
@@ -137,7 +132,6 @@ Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::ui
     ReplaceGlobalAttribute("ProcessID", attrs::current_process_id());
     ReplaceGlobalAttribute("ThreadID", attrs::current_thread_id());
 
-    logging::core::get()->set_filter(expr::attr<Level::Enum>("Severity") >= level);
-    Detail::filterLevel.store(static_cast<int>(level));
+    Detail::SetCoreLevel(level);
 }
 }

@@ -40,5 +40,9 @@ namespace Detail
 // The level that the core's filter lets through, mirrored here so that a statement
 // below it costs one comparison. Nothing passes until a logger exists.
 extern std::atomic<int> filterLevel;
+
+// Lets records from `level` up through the core, and keeps filterLevel with it. Each
+// sink filters by its own level as well: the log file by the logger's level.
+void SetCoreLevel(int level);
 }
 }

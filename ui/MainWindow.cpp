@@ -39,7 +39,7 @@ QWidget* FixedWidget(QWidget* parent, const QSize& size)
 }
 }
 
-MainWindow::MainWindow(QApplication& application) : windowHelper(this)
+MainWindow::MainWindow(QApplication& application, bool passive) : windowHelper(this), passive(passive)
 {
     LOG_INFO(L"construct main window");
     SetupUi();

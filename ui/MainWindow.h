@@ -19,14 +19,19 @@ namespace KorvaneUpdater
 // The program's only window: a frameless, fixed-size frame with a caption bar of its
 // own above the web view that shows the embedded page. A close request from the user
 // is handed to the page, which decides. The window shows itself when the page has drawn
-// its first screen, or when a load ends without that.
+// its first screen, or when a load ends without that. A passive window shows an
+// unattended run: the page asks the window which it is and keeps its own rules for it.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QApplication& application);
+    explicit MainWindow(QApplication& application, bool passive = false);
     ~MainWindow() override;
+
+    bool IsPassive() const { return passive; }
+    // The page's kernel facade, whose signals are the kernel's events on this thread.
+    QtKernelWrapper& Kernel() { return kernel; }
 
     // Shows the window, if it is not on the screen, and brings it to the front.
     void ShowWindow();
@@ -56,5 +61,6 @@ private:
     // After a load, shows the window if the page has not asked for it by then.
     QTimer showTimer;
     bool shown = false;
+    const bool passive;
 };
 }

@@ -24,4 +24,9 @@ void MainWindowHelper::Show()
 {
     window->ShowWindow();
 }
+
+bool MainWindowHelper::IsPassive()
+{
+    return window->IsPassive();
+}
 }

@@ -23,6 +23,10 @@ public slots:
     void Hide();
     // The page has drawn its first screen: the window shows.
     void Show();
+    // Whether the window shows an unattended run (--passive): the page then asks nothing,
+    // starts the detected scenario at once and closes the window itself at the end. The
+    // page asks once, before it starts.
+    bool IsPassive();
 
 private:
     MainWindow* window;

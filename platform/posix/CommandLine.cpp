@@ -24,3 +24,14 @@ std::wstring GetCommandLine()
     return JoinCommandLine(arguments);
 }
 }
+
+namespace Platform
+{
+std::vector<std::wstring> GetArguments(int argc, char** argv)
+{
+    std::vector<std::wstring> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i] != nullptr ? FileNameToWide(argv[i]) : std::wstring());
+    return arguments;
+}
+}

@@ -57,6 +57,12 @@ std::string JournalValue(const std::wstring& value)
 
 std::string JournalValue(const boost::filesystem::path& value)
 {
+    // The path's own bytes; on Windows its wide text in UTF-8, since a narrow path there is
+    // in the ANSI code page, which need not hold every character of it.
+#ifdef _WIN32
+    return Platform::WideToUtf8(value.wstring());
+#else
     return value.string();
+#endif
 }
 }

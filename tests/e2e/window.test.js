@@ -127,7 +127,8 @@ test('the fake channel answers and signals with the types of the real one', asyn
     'updater_kernel.GetInstallDirectory', 'updater_kernel.GetRebootRequired', 'updater_kernel.GetTsOfferHomepageAndSearch',
     'updater_kernel.GetView', 'updater_kernel.IncompatiblesDetected', 'updater_kernel.IsTsOfferAvailable',
     'updater_kernel.IsWindowsDefenderEnabled', 'updater_kernel.IsWindowsDefenderInstalled',
-    'updater_kernel.IsWindowsFirewallEnabled', 'updater_kernel.LoadLocale', 'updater_kernel.RebootRequired']);
+    'updater_kernel.IsWindowsFirewallEnabled', 'updater_kernel.LoadLocale', 'updater_kernel.RebootRequired',
+    'window_helpers.IsPassive']);
   // The arguments a dialog of ui_extensions is opened with (it is answered by Escape).
   const dialogArguments = { ShowSaveFileDialog: ["'options.xml'"], ShowChooseFolderDialog: ['false', 'false'],
     ShowChooseFileDialog: [] };

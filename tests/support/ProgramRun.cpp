@@ -89,7 +89,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const TempFolder outputFolder;
+    const std::string output = (outputFolder.Path() / "stdout.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
     const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -130,6 +132,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (sanitizerOutput)
         sanitizerOutput->FailOnReports(program);
     ProgramResult result;
+    result.standardOutput = ReadFile(output);
     if (WIFEXITED(status))
     {
         result.exited = true;

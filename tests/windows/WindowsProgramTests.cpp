@@ -196,3 +196,60 @@ TEST_F(WindowsProgram, KernelThreadsCrashingAtOnceWriteOneReport)
         EXPECT_NE(report.find("backtrace:\r\n"), std::string::npos) << report;
     }
 }
+
+// The switches a deployment tool passes, with Windows paths: the folder reaches the kernel
+// whole (from the wide command line, whatever the ANSI code page holds), the run's log
+// file gets the records in the log's layout with its full exit code, and a switch given
+// wrongly or a log file that cannot be opened leaves the run going with the defaults.
+TEST_F(WindowsProgram, DeploymentSwitchesWithWindowsPaths)
+{
+    Testing::TempFolder folder;
+    const std::wstring journal = (folder.Path() / L"journal.txt").wstring();
+    const std::wstring runLog = (folder.Path() / L"run log \u00e4.txt").wstring();
+    const std::wstring installDirectory = L"D:\\Apps\\Korvane \u00c4\u0142";
+    const WindowsRun run = Run(L"--silent \"--install-dir=" + installDirectory + L"\" --no-desktop-shortcut \"--log=" + runLog +
+                                   L"\" --vendor-switch",
+                               L"scenario=Update,reboot=1,step_ms=0,journal=" + journal);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 3010u);
+    const std::string calls = Testing::ReadFile(journal);
+    EXPECT_NE(calls.find("call SetInstallDirectory " + Platform::WideToUtf8(installDirectory) + "\n"), std::string::npos)
+        << calls;
+    EXPECT_NE(calls.find("call SetCreateDesktopShortcut 0\n"), std::string::npos) << calls;
+    ExpectLogLayout(Testing::ReadFile(runLog), run.processId, 3010);
+    EXPECT_EQ(LogOf(run).find("[error]"), std::string::npos);
+
+    struct Case
+    {
+        std::wstring argument;
+        std::string error;
+    } cases[] = {
+        {L"\"--log=C:\\no such folder\\run.log\"", "]: cannot open the run's log file. path=C:\\no such folder\\run.log. error=3\r\n"},
+        {L"--install-dir=Apps\\Korvane", "]: malformed switch. argument=--install-dir=Apps\\Korvane. the folder is not an absolute path"},
+        // A backslash before the closing quotation mark keeps the mark in the argument.
+        {L"\"--install-dir=D:\\Apps\\\"", "]: malformed switch. argument=--install-dir=D:\\Apps\". the folder has a quotation mark"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Platform::WideToUtf8(c.argument));
+        Clear();
+        boost::filesystem::remove(journal);
+        const WindowsRun wrong = Run(L"--silent " + c.argument, L"scenario=Install,step_ms=0,journal=" + journal);
+        ASSERT_TRUE(wrong.finished);
+        EXPECT_EQ(wrong.exitCode, 0u);
+        const std::string log = LogOf(wrong);
+        EXPECT_NE(log.find(c.error), std::string::npos) << log;
+        ExpectLogLayout(log, wrong.processId, 0);
+        EXPECT_NE(Testing::ReadFile(journal).find("call SetInstallDirectory C:\\Program Files\\korvane\\korvane antivirus\n"),
+                  std::string::npos);
+    }
+}
+
+// Without the window library a passive run fails at start, as the windowed one does.
+TEST_F(WindowsProgram, WithoutTheWindowLibraryThePassiveRunFailsAtStart)
+{
+    const WindowsRun run = Run(L"--passive", L"step_ms=0");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1603u);
+    EXPECT_NE(LogOf(run).find(Platform::WideToUtf8(Platform::kWindowLibraryName)), std::string::npos);
+}

@@ -56,8 +56,8 @@
     // The removals ask the kernel whether the computer must restart.
     var ASK_REBOOT = [S.UninstallKV9, S.UninstallKV10, S.UninstallKV11, S.Uninstall, S.Corrupted];
 
-    CompleteController.$inject = ['$scope', '$rootScope', 'gettext', 'dialogBox', 'channel', 'toView'];
-    function CompleteController($scope, $rootScope, gettext, dialogBox, channel, toView) {
+    CompleteController.$inject = ['$scope', '$rootScope', 'gettext', 'dialogBox', 'passiveRun', 'channel', 'toView'];
+    function CompleteController($scope, $rootScope, gettext, dialogBox, passiveRun, channel, toView) {
         var kernel = channel.kernel;
         var windowHelpers = channel.windowHelpers;
         var texts = completionTexts(gettext);
@@ -71,6 +71,9 @@
         vm.sentence2 = [];
         vm.sentence3 = '';
         vm.isRepair = false;
+        // A passive run never restarts the computer (the exit code tells the caller) and
+        // closes by itself.
+        vm.passive = passiveRun.on;
         vm.restartText = '';
         vm.restart = restart;
         vm.close = close;
@@ -97,6 +100,7 @@
             }
             vm.isRepair = vm.scenario === S.Repair;
             vm.restartText = vm.scenario === S.Corrupted ? gettext('Restart your computer') : gettext('Reboot Now');
+            passiveRun.ended();
         }
 
         function restart() {
@@ -105,7 +109,7 @@
         }
 
         function close() {
-            if (vm.rebootRequired && !vm.isRepair) {
+            if (vm.rebootRequired && !vm.isRepair && !vm.passive) {
                 dialogBox.reboot($scope);
             } else {
                 windowHelpers.Close();

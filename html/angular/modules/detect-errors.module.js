@@ -1,5 +1,6 @@
 // The errors view: the end of a run that failed, or a scenario in which nothing can be
-// done. An error reported while it is shown replaces its title.
+// done. An error reported while it is shown replaces its title. In a passive run it also
+// shows a warning of the kernel that ended the run's start.
 (function () {
     'use strict';
 
@@ -44,8 +45,8 @@
         return t;
     }
 
-    ErrorsController.$inject = ['$rootScope', 'gettext', 'kernelEvents', 'channel'];
-    function ErrorsController($rootScope, gettext, kernelEvents, channel) {
+    ErrorsController.$inject = ['$rootScope', 'gettext', 'kernelEvents', 'passiveRun', 'channel'];
+    function ErrorsController($rootScope, gettext, kernelEvents, passiveRun, channel) {
         var kernel = channel.kernel;
         var texts = errorTexts(gettext);
         var vm = this;
@@ -73,6 +74,10 @@
                 known = [gettext('Unknown error'),
                     gettext('Korvane Antivirus has encountered an error. We are sorry for the inconvenience. Please close the window and try again.')];
             }
+            var warning = passiveRun.warning;
+            if (warning) {
+                known = [warning.title, warning.text1, warning.text2];
+            }
             vm.title = known[0];
             vm.sentence1 = known[1] || '';
             vm.sentence2 = known[2] || '';
@@ -82,6 +87,7 @@
             } else if (vm.scenario === S.AlreadyStarted) {
                 kernel.SetView('AlreadyStarted');
             }
+            passiveRun.ended();
         }
 
         function close() {

@@ -9,8 +9,8 @@
         controller: InterruptedController
     });
 
-    InterruptedController.$inject = ['$rootScope', 'gettext', 'channel', 'LINK'];
-    function InterruptedController($rootScope, gettext, channel, LINK) {
+    InterruptedController.$inject = ['$rootScope', 'gettext', 'passiveRun', 'channel', 'LINK'];
+    function InterruptedController($rootScope, gettext, passiveRun, channel, LINK) {
         var vm = this;
         var titles = {};
         titles[S.UninstallKV9] = titles[S.UninstallKV10] = titles[S.Uninstall] =
@@ -48,6 +48,7 @@
                 vm.link = gettext('Tell us');
                 vm.sentence2 = gettext('what made you cancel.');
             }
+            passiveRun.ended();
         }
 
         function tellUs() {

@@ -57,9 +57,9 @@
 
     function progressView(kind, makeRows) {
         ProgressController.$inject = ['$scope', '$rootScope', '$location', '$interval', 'gettext', 'dialogBox',
-            'myComponent', 'myDescription', 'kernelEvents', 'channel'];
+            'myComponent', 'myDescription', 'kernelEvents', 'passiveRun', 'channel'];
         function ProgressController($scope, $rootScope, $location, $interval, gettext, dialogBox,
-            myComponent, myDescription, kernelEvents, channel) {
+            myComponent, myDescription, kernelEvents, passiveRun, channel) {
             var kernel = channel.kernel;
             var table = makeRows(gettext, dialogBox.texts);
             var removedProtection = 0;
@@ -119,6 +119,10 @@
                     }
                     kernelEvents.started();
                     kernel.Start();
+                    // A passive run's close request asks this view's question.
+                    if (passiveRun.on) {
+                        passiveRun.cancelWith(cancel);
+                    }
                 } else {
                     vm.scenario = S.Unknown;
                     vm.unknown = true;

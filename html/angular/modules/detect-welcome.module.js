@@ -54,14 +54,46 @@
         return previous;
     }
 
+    // The screen name reported to the program when a scenario is detected (none for the
+    // others).
+    function reportedTable(S, previous) {
+        var reported = {};
+        reported[S.RebootRequired] = 'RebootRequired';
+        Object.keys(previous).forEach(function (scenario) {
+            reported[scenario] = previous[scenario].view;
+        });
+        reported[S.LatestVersion] = 'LatestVersion';
+        reported[S.Corrupted] = 'Corrupted';
+        reported[S.Install] = 'License';
+        reported[S.Update] = reported[S.InstallRealTimeProtection] = reported[S.InstallNetworkProtection] =
+            reported[S.InstallFeatures] = reported[S.InstallActiveVirusControl] = reported[S.Repair] = 'Installing';
+        reported[S.Uninstall] = 'Uninstall';
+        reported[S.AlreadyStarted] = 'AlreadyStarted';
+        reported[S.VeltrionDetected] = 'VeltrionDetected';
+        return reported;
+    }
+
+    // The view that runs each scenario an unattended run runs.
+    function runViewTable(S) {
+        var views = {};
+        views[S.UninstallKV9] = views[S.UninstallKV10] = views[S.UninstallKV11] = views[S.Corrupted] =
+            views[S.Uninstall] = '/detectUninstall';
+        views[S.Install] = views[S.Update] = views[S.InstallRealTimeProtection] = views[S.InstallNetworkProtection] =
+            views[S.InstallActiveVirusControl] = '/detectInstall';
+        views[S.Repair] = '/detectRepair';
+        return views;
+    }
+
     WelcomeController.$inject = ['$scope', '$rootScope', '$location', 'gettext', 'dialogBox', 'kernelEvents',
-        'channel', 'toView', 'Scenario', 'LOADING_SCENARIO', 'LINK'];
+        'passiveRun', 'channel', 'toView', 'Scenario', 'LOADING_SCENARIO', 'LINK'];
     function WelcomeController($scope, $rootScope, $location, gettext, dialogBox, kernelEvents,
-        channel, toView, S, LOADING, LINK) {
+        passiveRun, channel, toView, S, LOADING, LINK) {
         var kernel = channel.kernel;
         var windowHelpers = channel.windowHelpers;
         var screens = screenTable(S, LOADING);
         var previous = previousTable(S);
+        var reported = reportedTable(S, previous);
+        var runViews = runViewTable(S);
         var vm = this;
 
         // The scenario the view shows (LOADING while the kernel detects, 0 for one the
@@ -79,6 +111,9 @@
         vm.welcome = {};
         vm.popover = false;
         vm.installDirectory = DEFAULT_INSTALL_DIRECTORY;
+        // A passive run shows the screens of the scenarios it does not run, without their
+        // buttons, and no other (the loading animation stays until the run's view).
+        vm.passive = passiveRun.on;
 
         vm.next = next;
         vm.closeUpdater = closeUpdater;
@@ -125,7 +160,8 @@
         // The one place that decides the screen.
         function show(scenario) {
             vm.scenario = scenario;
-            vm.screen = has(screens, scenario) ? screens[scenario] : null;
+            var shown = vm.passive && passiveRun.runs(scenario) ? LOADING : scenario;
+            vm.screen = has(screens, shown) ? screens[shown] : null;
             vm.previousVersion = has(previous, scenario) ? previous[scenario].version : null;
         }
 
@@ -157,11 +193,10 @@
             kernel.SetEnableWindowsFirewall(false);
         }
 
-        // The install screen on detection. The settings go out before the answers come
-        // back; the channel keeps the order, so the kernel ends with the compatible
-        // setting of the IncompatiblesDetected answer.
+        // The install screen on detection (once its name is reported). The settings go out
+        // before the answers come back; the channel keeps the order, so the kernel ends
+        // with the compatible setting of the IncompatiblesDetected answer.
         function showInstallScreen() {
-            kernel.SetView('License');
             askNextRoute();
             kernel.IncompatiblesDetected(toView(function (detected) {
                 detected = !!detected;
@@ -200,21 +235,22 @@
             show(scenario);
             askRebootRequired();
             $rootScope.GetScenario = scenario;
+            if (has(reported, scenario)) {
+                kernel.SetView(reported[scenario]);
+            }
+            if (vm.passive) {
+                runUnattended(scenario);
+                return;
+            }
             switch (scenario) {
             case S.RebootRequired:
-                kernel.SetView('RebootRequired');
+            case S.LatestVersion:
+            case S.Change:
                 break;
             case S.UninstallKV9:
             case S.UninstallKV10:
             case S.UninstallKV11:
-                kernel.SetView(previous[scenario].view);
-                vm.welcome.next = '/detectUninstall';
-                break;
-            case S.LatestVersion:
-                kernel.SetView('LatestVersion');
-                break;
             case S.Corrupted:
-                kernel.SetView('Corrupted');
                 vm.welcome.next = '/detectUninstall';
                 break;
             case S.Install:
@@ -225,30 +261,46 @@
             case S.InstallNetworkProtection:
             case S.InstallFeatures:
             case S.InstallActiveVirusControl:
-                kernel.SetView('Installing');
                 go('/detectInstall');
                 break;
             case S.Uninstall:
-                kernel.SetView('Uninstall');
                 vm.welcome.next = '/detectProtection';
                 break;
             case S.AlreadyStarted:
-                kernel.SetView('AlreadyStarted');
+            case S.VeltrionDetected:
                 go('/detectErrors');
                 break;
             case S.Repair:
-                kernel.SetView('Installing');
                 go('/detectRepair');
-                break;
-            case S.Change:
-                break;
-            case S.VeltrionDetected:
-                kernel.SetView('VeltrionDetected');
-                go('/detectErrors');
                 break;
             default:
                 $rootScope.GetScenario = S.Unknown;
                 show(S.Unknown);
+            }
+        }
+
+        // A passive run: a scenario that an unattended run runs goes to its run's view at
+        // once (the program has given the kernel the options of an unattended run, and a
+        // partner offer is declined first). Any other ends with its screen, or the errors
+        // view for those without a screen here, until the window closes itself.
+        function runUnattended(scenario) {
+            if (scenario === S.Install) {
+                kernel.IsTsOfferAvailable(toView(function (available) {
+                    if (available) {
+                        kernel.SkipTsOffer(true);
+                    }
+                    go(runViews[scenario]);
+                }));
+            } else if (passiveRun.runs(scenario)) {
+                go(runViews[scenario]);
+            } else if (has(reported, scenario) && !has(screens, scenario)) {
+                go('/detectErrors');
+            } else {
+                if (!has(reported, scenario) && scenario !== S.Change) {
+                    $rootScope.GetScenario = S.Unknown;
+                    show(S.Unknown);
+                }
+                passiveRun.ended();
             }
         }
 

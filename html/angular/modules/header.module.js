@@ -1,5 +1,6 @@
 // The header above every view: the logo, the language selector, the two kernel warnings
-// that can come during a run, and the rules that decide what a close request does.
+// that can come during a run, and the rules that decide what a close request does (a
+// passive run has rules of its own).
 (function () {
     'use strict';
 
@@ -16,10 +17,10 @@
 
     // LANGUAGES: the languages the page offers, in the selector's order, with the program's
     // locale ids (the program keeps the id, the page shows the code's catalog).
-    HeaderController.$inject = ['$scope', '$rootScope', '$document', 'gettext', 'gettextCatalog', 'languageCatalogs', 'dialogBox',
-        'kernelEvents', 'channel', 'toView', 'Scenario', 'LANGUAGES'];
-    function HeaderController($scope, $rootScope, $document, gettext, gettextCatalog, languageCatalogs, dialogBox,
-        kernelEvents, channel, toView, S, LANGUAGES) {
+    HeaderController.$inject = ['$scope', '$rootScope', '$document', '$location', 'gettext', 'gettextCatalog',
+        'languageCatalogs', 'dialogBox', 'kernelEvents', 'passiveRun', 'channel', 'toView', 'Scenario', 'LANGUAGES'];
+    function HeaderController($scope, $rootScope, $document, $location, gettext, gettextCatalog,
+        languageCatalogs, dialogBox, kernelEvents, passiveRun, channel, toView, S, LANGUAGES) {
         var kernel = channel.kernel;
         var windowHelpers = channel.windowHelpers;
         var state = {
@@ -124,9 +125,18 @@
 
         // The kernel's two warnings about a start: one box each, at most, and none once
         // the run has an outcome (a "Retry" would start a second run). A box still open
-        // when the run ends closes without acting.
+        // when the run ends closes without acting. A passive run asks nothing: the start
+        // was refused, which ends it (as it ends an unattended run), and the errors view
+        // shows the warning.
         function warning(kind, content, onRetry, onCancel) {
             if (kernelEvents.outcome() !== null) {
+                return;
+            }
+            if (passiveRun.on) {
+                if (!passiveRun.isEnded()) {
+                    passiveRun.warning = content;
+                    $location.path('/detectErrors');
+                }
                 return;
             }
             var answer = dialogBox.open($scope, 'dialogConfirmRetry', content, { kind: kind, run: true });
@@ -153,10 +163,25 @@
             kernel.Interrupt();
         }
 
+        // A passive run's close request: while its run goes on, the question of the run's
+        // "Cancel" ("Yes" interrupts it); before the run and after its end the window
+        // closes at once (the program counts a run that was not over as cancelled).
+        function passiveCloseRequest() {
+            dialogBox.closeAll();
+            if (kernelEvents.run() === 'running' && passiveRun.cancel()) {
+                return;
+            }
+            close();
+        }
+
         // The close-request rules: the first row that matches the current scenario and
         // the run's state decides. Open dialogs end with their negative answer before a
         // new one opens.
         function closeRequest() {
+            if (passiveRun.on) {
+                passiveCloseRequest();
+                return;
+            }
             var scenario = $rootScope.GetScenario;
             var failed = state.closeInstallation;
             var started = state.startedInstallation;

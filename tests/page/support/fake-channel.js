@@ -32,7 +32,10 @@
                 NoAppropriatePermissionsSignal: [], ComponentsProgressPositionChangedSignal: ['number']
             }
         },
-        window_helpers: { methods: { Close: null, Hide: null, Show: null }, signals: { WindowCloseRequestSignal: [] } },
+        window_helpers: {
+            methods: { Close: null, Hide: null, Show: null, IsPassive: false },
+            signals: { WindowCloseRequestSignal: [] }
+        },
         system_helpers: { methods: { Execute: null, Reboot: null, GetDesktopPath: '/root/Desktop' }, signals: {} },
         ui_extensions: {
             methods: { ShowSaveFileDialog: '', ShowChooseFolderDialog: '', ShowChooseFileDialog: '' },

@@ -1,12 +1,15 @@
 // Channel start-up. Binds the four objects that the program publishes on the web channel
-// to the page's globals of the same names, and only then starts the page application:
-// the header and the first view call the program as soon as they are built, so the
-// framework must never boot before the objects are bound.
+// to the page's globals of the same names, asks the window whether it shows an unattended
+// run (PASSIVE), and only then starts the page application: the header and the first view
+// call the program as soon as they are built, so the framework must never boot before the
+// objects are bound, and every view knows the run's kind from the start.
 (function () {
     'use strict';
 
-    function boot() {
-        angular.bootstrap(document.documentElement, ['KorvaneUpdater'], { strictDi: true });
+    function boot(passive) {
+        angular.bootstrap(document.documentElement, ['KorvaneUpdater', ['$provide', function ($provide) {
+            $provide.constant('PASSIVE', passive === true);
+        }]], { strictDi: true });
     }
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -15,11 +18,15 @@
         window.system_helpers = channel.objects.system_helpers;
         window.ui_extensions = channel.objects.ui_extensions;
 
-        // The exchange may finish while the later scripts are still loading.
-        if (document.readyState === 'loading') {
-            document.addEventListener('DOMContentLoaded', boot);
-        } else {
-            boot();
-        }
+        window.window_helpers.IsPassive(function (passive) {
+            // The exchange may finish while the later scripts are still loading.
+            if (document.readyState === 'loading') {
+                document.addEventListener('DOMContentLoaded', function () {
+                    boot(passive);
+                });
+            } else {
+                boot(passive);
+            }
+        });
     });
 })();

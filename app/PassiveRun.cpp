@@ -1,0 +1,47 @@
+#include "app/PassiveRun.h"
+
+#include "app/UnattendedOptions.h"
+#include "common/Log.h"
+#include "kernel_bridge/KernelHost.h"
+#include "kernel_bridge/QtKernelWrapperSignals.h"
+
+namespace KorvaneUpdater
+{
+PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options) : options_(options)
+{
+    // The facade is the context: nothing is heard once the window has gone.
+    QObject::connect(&kernel, &QtKernelWrapperSignals::ScenarioDetectedSignal, &kernel, [this](int scenario) {
+        outcome_.ScenarioDetected(scenario);
+        if (!IsSilentRunScenario(scenario))
+            return;
+        LOG_INFO(L"set the options of an unattended run");
+        const boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> director = KernelHost::Instance().GetDirector();
+        SetUnattendedOptions(*director, *director->GetOptions(), options_);
+    });
+    QObject::connect(&kernel, &QtKernelWrapperSignals::NotEnoughDiskSpaceSignal, &kernel,
+                     [this] { outcome_.NotEnoughDiskSpace(); });
+    QObject::connect(&kernel, &QtKernelWrapperSignals::AnotherInstallationInProgressSignal, &kernel,
+                     [this] { outcome_.AnotherInstallationInProgress(); });
+    QObject::connect(&kernel, &QtKernelWrapperSignals::InterruptedSignal, &kernel, [this] { outcome_.Interrupted(); });
+    QObject::connect(&kernel, &QtKernelWrapperSignals::ErrorSignal, &kernel, [this] { outcome_.Error(); });
+    QObject::connect(&kernel, &QtKernelWrapperSignals::CompleteSignal, &kernel, [this] { outcome_.Complete(); });
+}
+
+int PassiveRun::Finish()
+{
+    if (!outcome_.Settled())
+    {
+        LOG_INFO(L"the window closed before the run ended. the run is cancelled");
+        const bool running = outcome_.InProgress();
+        outcome_.Interrupted();
+        if (running)
+        {
+            LOG_INFO(L"interrupt the kernel");
+            KernelHost::Instance().GetDirector()->Interrupt();
+            KernelHost::Instance().GetDirector()->WaitForCompletion();
+        }
+    }
+    const bool rebootRequired = outcome_.Completed() && KernelHost::Instance().GetDirector()->RebootRequired();
+    return outcome_.ExitCode(rebootRequired);
+}
+}

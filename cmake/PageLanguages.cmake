@@ -1,0 +1,20 @@
+# The page's languages from html/languages.json, the one list of them: sets <ids_var> and
+# <codes_var> to their locale ids and codes in the list's order. The caller's folder is
+# configured again when the list changes.
+function(korvane_page_languages ids_var codes_var)
+  set(language_list ${CMAKE_SOURCE_DIR}/html/languages.json)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${language_list})
+  file(READ ${language_list} language_json)
+  string(JSON language_count LENGTH "${language_json}")
+  math(EXPR last_language "${language_count} - 1")
+  set(ids "")
+  set(codes "")
+  foreach(index RANGE ${last_language})
+    string(JSON id GET "${language_json}" ${index} id)
+    string(JSON code GET "${language_json}" ${index} code)
+    list(APPEND ids ${id})
+    list(APPEND codes ${code})
+  endforeach()
+  set(${ids_var} ${ids} PARENT_SCOPE)
+  set(${codes_var} ${codes} PARENT_SCOPE)
+endfunction()

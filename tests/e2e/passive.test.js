@@ -1,0 +1,102 @@
+'use strict';
+// The passive run (--passive) in the real window with the simulated kernel: the run
+// starts and ends with no click, its options are those of an unattended run, nothing is
+// offered or restarted, the window closes itself, and the exit code is the one of a silent run.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { startDisplay } = require('./support/display');
+const { Updater } = require('./support/updater');
+const { Steps, inOrder } = require('./support/steps');
+
+let display;
+test.before(async () => { display = await startDisplay(); });
+test.after(async () => { await display.stop(); });
+
+// The exit status a process reports for an exit code (only its low eight bits).
+const statusOf = (exitCode) => exitCode & 0xff;
+
+// Runs the updater with --passive (and `args`), hands it to body, then waits for the
+// program to end by itself and expects `exitCode`. Returns the kernel's journal.
+async function passive(simulation, body, exitCode, args = []) {
+  const updater = await Updater.start({ display: display.display, simulation, args: ['--passive', ...args] });
+  try {
+    await body(new Steps(updater), updater);
+    const { code } = await Promise.race([updater.exited,
+      new Promise((_, reject) => setTimeout(() => reject(new Error('the window did not close by itself')), 30000))]);
+    assert.equal(code, statusOf(exitCode), updater.stderr);
+    assert.match(updater.log(), new RegExp(`\\]: exit code=${exitCode}\\n`));
+    return updater.journal();
+  } finally {
+    await updater.stop();
+  }
+}
+
+function assertJournal(updater, wanted) {
+  const journal = updater.journal();
+  assert.ok(inOrder(journal, wanted), `expected in order:\n${wanted.join('\n')}\n--- journal:\n${journal.join('\n')}`);
+  return journal;
+}
+
+async function title(steps, view) {
+  await steps.waitVisible(`${view} .title`);
+  return steps.text(`${view} .title`);
+}
+
+test('an Install with an offer runs to completion without a click, with the switches\' options and the offer declined', () =>
+  passive('scenario=Install,offer=3,incompatibles=1,step_ms=5', async (steps, updater) => {
+    await steps.waitRoute('#/detectComplete');
+    assert.equal(await title(steps, '.view-complete'), 'Installation Complete');
+    const journal = assertJournal(updater, ['call Init', 'event ScenarioDetected 5', 'call SetCompatibleInstall 1',
+      'call SetInstallDirectory /srv/Korvane Antivirus', 'call SetCreateDesktopShortcut 0', 'call SetSkip 1',
+      'call SetView Installing', 'call Start', 'event Complete', 'call SetView InstallComplete']);
+    // Nothing of the install screen, the offer or a restart.
+    assert.ok(!journal.some((line) => /SetSkip 0|SetChange|SetView Tessa|SetRebootRequired 1|SetCreateDesktopShortcut 1/.test(line)),
+      journal.join('\n'));
+  }, 0, ['--install-dir=/srv/Korvane Antivirus', '--no-desktop-shortcut']));
+
+test('an Update with a required restart ends with 3010 and no restart', async () => {
+  const journal = await passive('scenario=Update,reboot=1,step_ms=5', async (steps) => {
+    await steps.waitRoute('#/detectComplete');
+    assert.equal(await title(steps, '.view-complete'), 'Update Successful');
+  }, 3010);
+  assert.ok(journal.includes('event Complete'), journal.join('\n'));
+  assert.ok(!journal.includes('call SetRebootRequired 1'), journal.join('\n'));
+});
+
+test('"Cancel" asks, "Yes" interrupts the run: 1602', () =>
+  passive('scenario=Install,offer=0,step_ms=300', async (steps, updater) => {
+    await steps.waitRoute('#/detectInstall');
+    await steps.waitJournal('event Started');
+    await steps.click('.view-progress .cancel');
+    assert.deepEqual(await steps.openDialogs(), ['Cancel']);
+    await steps.answerDialog('.dialog-yes');
+    await steps.waitRoute('#/detectInterrupted');
+    assert.equal(await title(steps, '.view-interrupted'), 'Your Korvane Antivirus installation was cancelled');
+    assertJournal(updater, ['call Start', 'call Interrupt', 'event Interrupted']);
+  }, 1602));
+
+test('a scenario that does not run unattended shows its screen and ends as without a window: Change, 1603', () =>
+  passive('scenario=Change', async (steps, updater) => {
+    assert.equal(await title(steps, '.screen-change'), 'Welcome to the Korvane Antivirus setup wizard');
+    assert.equal(await updater.evaluate("document.querySelectorAll('.screen-change button, .screen-change input').length"), 0);
+    assert.ok(!updater.journal().includes('call Start'));
+  }, 1603));
+
+test('a full disk ends the run on the errors view, without a retry: 1603', async () => {
+  const journal = await passive('scenario=Install,offer=0,disk_full=1,step_ms=5', async (steps) => {
+    await steps.waitRoute('#/detectErrors');
+    assert.equal(await title(steps, '.view-errors'), 'Warning!');
+    assert.equal(await steps.text('.view-errors .sentence1'), 'There is not enough disk space on your hard drive.');
+  }, 1603);
+  assert.ok(journal.includes('event NotEnoughDiskSpace'), journal.join('\n'));
+  assert.equal(journal.filter((line) => line === 'call Start').length, 1);
+});
+
+test('the window closed during the run, past the page\'s rules: the run is interrupted and waited for, 1602', async () => {
+  const journal = await passive('scenario=Repair,step_ms=300', async (steps, updater) => {
+    await steps.waitRoute('#/detectRepair');
+    await steps.waitJournal('event Started');
+    await updater.evaluate('window_helpers.Close(); true').catch(() => {});
+  }, 1602);
+  assert.ok(inOrder(journal, ['call Start', 'call Interrupt', 'call WaitForCompletion', 'event Interrupted']), journal.join('\n'));
+});

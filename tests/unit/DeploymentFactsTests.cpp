@@ -1,0 +1,74 @@
+// The facts of deployment that live in more than one place: the scenarios an unattended
+// run runs (the program's and the page's list), and the switches and exit codes (the
+// program's, its usage text and the documentation).
+
+#include "app/ExitCode.h"
+#include "app/ProgramArguments.h"
+#include "app/SilentOutcome.h"
+#include "app/Usage.h"
+#include "kernel_bridge/Kernel/Scenario.h"
+#include "platform/TextConversion.h"
+#include "support/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace KorvaneUpdater;
+
+namespace
+{
+std::vector<std::wstring> SwitchNames()
+{
+    std::vector<std::wstring> names{Platform::Utf8ToWide(kSilentSwitch), Switch::Passive, Switch::InstallDirectory,
+                                    Switch::NoDesktopShortcut, Switch::Language, Switch::LogFile};
+    names.insert(names.end(), std::begin(Switch::Help), std::end(Switch::Help));
+    return names;
+}
+}
+
+TEST(DeploymentFacts, ThePageRunsTheScenariosThatTheProgramRunsUnattended)
+{
+    const std::string script = Testing::ReadFile(KORVANE_PAGE_DIR "/modules/core.passive-run.js");
+    const std::regex constant(R"(\.constant\('UNATTENDED_SCENARIOS', Object\.freeze\(\[([^\]]*)\]\)\))");
+    std::smatch list;
+    ASSERT_TRUE(std::regex_search(script, list, constant));
+    std::set<std::string> page;
+    const std::string names = list[1].str();
+    const std::regex name(R"('(\w+)')");
+    for (auto it = std::sregex_iterator(names.begin(), names.end(), name); it != std::sregex_iterator(); ++it)
+        page.insert((*it)[1].str());
+
+    std::set<std::string> program;
+    for (int scenario = 0; scenario <= 17; ++scenario)
+    {
+        if (IsSilentRunScenario(scenario))
+            program.insert(Platform::WideToUtf8(
+                KorvaneUpdaterKernel::Scenario::ToString(static_cast<KorvaneUpdaterKernel::Scenario::Enum>(scenario))));
+    }
+    EXPECT_EQ(page, program);
+}
+
+TEST(DeploymentFacts, TheUsageAndTheDocumentationNameEverySwitchAndExitCode)
+{
+    const std::wstring usage = UsageText();
+    const std::string readme = Testing::ReadFile(KORVANE_SOURCE_DIR "/README.md");
+    const std::string guide = Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/deployment.md");
+    for (const std::wstring& name : SwitchNames())
+    {
+        EXPECT_NE(usage.find(name), std::wstring::npos) << Platform::WideToUtf8(name);
+        EXPECT_NE(readme.find("`" + Platform::WideToUtf8(name)), std::string::npos) << Platform::WideToUtf8(name);
+        EXPECT_NE(guide.find("`" + Platform::WideToUtf8(name)), std::string::npos) << Platform::WideToUtf8(name);
+    }
+    for (const ExitCode::Meaning& meaning : ExitCode::kMeanings)
+    {
+        const std::string code = std::to_string(meaning.code);
+        EXPECT_NE(usage.find(L"  " + std::to_wstring(meaning.code) + L" "), std::wstring::npos) << code;
+        EXPECT_NE(usage.find(meaning.text), std::wstring::npos) << code;
+        EXPECT_NE(readme.find("| " + code + " |"), std::string::npos) << code;
+        EXPECT_NE(guide.find("| " + code + " |"), std::string::npos) << code;
+    }
+}
