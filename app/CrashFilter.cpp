@@ -13,7 +13,7 @@ namespace KorvaneUpdater
 {
 namespace
 {
-using PostBugFunction = void(const std::wstring& application, Platform::CrashInformation* crash);
+using PostBugFunction = void(const std::wstring& application, Platform::CrashReportArgument exception);
 
 // Everything the crash path needs is made before any crash: while one is handled,
 // nothing may be loaded, allocated or locked, since the crash may have happened inside
@@ -52,6 +52,7 @@ PostBugFunction* ResolvePostBug()
     return reinterpret_cast<PostBugFunction*>(address);
 }
 
+// At a normal exit the filter that was there before (the C run-time's) takes over again.
 void RestorePreviousFilter()
 {
     Platform::SetUnhandledExceptionFilter(previousFilter);
@@ -78,7 +79,7 @@ long CrashFilter(Platform::CrashInformation* crash)
         Platform::SuspendCrashedThread();
     }
     if (postBug != nullptr)
-        postBug(ApplicationName(), crash);
+        postBug(ApplicationName(), Platform::ReportArgumentOf(crash));
     return Platform::kExceptionExecuteHandler;
 }
 }

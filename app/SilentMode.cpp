@@ -4,6 +4,7 @@
 #include "app/Termination.h"
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
+#include "common/RunInProgress.h"
 #include "common/Special.h"
 #include "kernel_bridge/Kernel/ComponentId.h"
 #include "kernel_bridge/Kernel/Scenario.h"
@@ -81,7 +82,10 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
         options->SetCreateDesktopShortcut(true);
         options->SetView(L"silent");
         if (run.Start(*director))
+        {
+            const KorvaneCommon::RunInProgress::Scope running;
             director->WaitForCompletion();
+        }
     }
     catch (const boost::exception&)
     {

@@ -2,7 +2,7 @@
 
 #include "app/NormalMode.h"
 
-extern "C" __attribute__((visibility("default"))) int KorvaneRunWindow(int* argc, char** argv)
+extern "C" KORVANE_WINDOW_LIBRARY_EXPORT int KorvaneRunWindow(int* argc, char** argv)
 {
     return KorvaneUpdater::RunNormalMode(*argc, argv);
 }

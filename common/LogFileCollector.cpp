@@ -1,7 +1,7 @@
 #include "common/LogFileCollector.h"
 
+#include "common/PathText.h"
 #include "platform/ProcessInfo.h"
-#include "platform/TextConversion.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -37,7 +37,7 @@ LogFileCollector::LogFileCollector(fs::path folder, std::wstring stem, unsigned 
                                    std::uint64_t maxSize, std::uint64_t minFreeSpace, int maxFiles)
     : folder_(std::move(folder)),
       stem_(std::move(stem)),
-      stemUtf8_(Platform::WideToUtf8(stem_)),
+      stemText_(PathHelper::MessageText(fs::path(stem_))),
       processId_(processId),
       maxSize_(maxSize),
       minFreeSpace_(minFreeSpace),
@@ -84,7 +84,7 @@ std::vector<LogFileCollector::LogFile> LogFileCollector::List() const
     for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
     {
         const fs::path& path = it->path();
-        const unsigned long owner = ProcessIdOf(path.filename().string(), stemUtf8_);
+        const unsigned long owner = ProcessIdOf(PathHelper::MessageText(path.filename()), stemText_);
         boost::system::error_code statusError;
         if (owner == 0 || !fs::is_regular_file(it->symlink_status(statusError)))
             continue;

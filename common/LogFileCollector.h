@@ -30,7 +30,8 @@ public:
                                   const boost::filesystem::path& pattern = boost::filesystem::path(),
                                   unsigned int* counter = nullptr) override;
 
-    // The process id in a log file name of this program, or 0 when the name is not one.
+    // The process id in a log file name of this program, or 0 when the name is not one;
+    // both names as PathHelper::MessageText gives them.
     static unsigned long ProcessIdOf(const std::string& fileName, const std::string& stem);
 
 private:
@@ -51,7 +52,7 @@ private:
 
     const boost::filesystem::path folder_;
     const std::wstring stem_;
-    const std::string stemUtf8_;
+    const std::string stemText_; // as ProcessIdOf compares it
     const unsigned long processId_;
     const std::uint64_t maxSize_;
     const std::uint64_t minFreeSpace_;

@@ -76,6 +76,11 @@ bool IsRunningAsAdministrator()
     return member != FALSE;
 }
 
+bool IsWebEngineSandboxRefused()
+{
+    return false;
+}
+
 // A desktop is always there to open windows on.
 bool HasDisplay()
 {

@@ -16,7 +16,8 @@ ProgramSandbox::ProgramSandbox(const Layout& layout) : programFolder_(KORVANE_BI
 {
     if (layout.copyProgram)
     {
-        programFolder_ = copyFolder_.Path();
+        programFolder_ = copyFolder_.Path() / layout.folderName;
+        fs::create_directories(programFolder_);
         const fs::path bin(KORVANE_BIN_DIR);
         fs::copy_file(bin / "korvaneupdater", programFolder_ / "korvaneupdater");
         if (layout.withKernel)

@@ -23,6 +23,8 @@ public:
         bool withKernel = true;
         bool withCrashHandler = true;
         bool withWindowLibrary = true;
+        // The copy's folder, below a temporary one (empty: the temporary one itself).
+        std::string folderName;
     };
 
     ProgramSandbox();
