@@ -1,5 +1,6 @@
 #include "app/CrashFilter.h"
 
+#include "common/SuiteFolders.h"
 #include "platform/CrashSignals.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/LibraryNames.h"
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace KorvaneUpdater
@@ -19,7 +21,7 @@ using PostBugFunction = void(const std::wstring& application, Platform::CrashRep
 // nothing may be loaded, allocated or locked, since the crash may have happened inside
 // the loader or the allocator.
 std::atomic<bool> alreadyReported{false};
-PostBugFunction* postBug = nullptr;
+std::atomic<PostBugFunction*> postBug{nullptr};
 Platform::CrashFilter previousFilter = nullptr;
 
 const std::wstring& ApplicationName()
@@ -62,12 +64,28 @@ struct CrashFilterInstaller
 {
     CrashFilterInstaller()
     {
+        // Before any library is loaded: what they need comes only from System32.
+        Platform::RestrictLibrarySearch();
         ApplicationName();
         postBug = ResolvePostBug();
         previousFilter = Platform::SetUnhandledExceptionFilter(CrashFilter);
         std::atexit(RestorePreviousFilter);
     }
 } installer;
+}
+
+void SecureCrashReports()
+{
+    try
+    {
+        if (KorvaneCommon::SuiteFolders::Secure(KorvaneCommon::SuiteFolders::Crashes(), false))
+            return;
+    }
+    catch (const std::exception&)
+    {
+        // No data folder to be found: the crash reporter would find none either.
+    }
+    postBug.store(nullptr);
 }
 
 long CrashFilter(Platform::CrashInformation* crash)
@@ -78,8 +96,8 @@ long CrashFilter(Platform::CrashInformation* crash)
         // must not end it before that report is written.
         Platform::SuspendCrashedThread();
     }
-    if (postBug != nullptr)
-        postBug(ApplicationName(), Platform::ReportArgumentOf(crash));
+    if (PostBugFunction* report = postBug.load())
+        report(ApplicationName(), Platform::ReportArgumentOf(crash));
     return Platform::kExceptionExecuteHandler;
 }
 }

@@ -1,3 +1,4 @@
+#include "app/CrashFilter.h"
 #include "app/WindowLibraryLoader.h"
 #include "app/ProgramArguments.h"
 #include "app/ExitCode.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     try
     {
         InitializeLogging();
+        SecureCrashReports();
         KorvaneCommon::UpdateLanguage();
         const std::string commandLine = CommandLineText(argc, argv);
         LOG_INFO(L"version=" << kProgramVersion << L". command_line=" << commandLine);

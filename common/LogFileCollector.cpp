@@ -1,6 +1,7 @@
 #include "common/LogFileCollector.h"
 
 #include "common/PathText.h"
+#include "platform/FileAccess.h"
 #include "platform/ProcessInfo.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -117,8 +118,9 @@ void LogFileCollector::MakeRoom(const fs::path& incoming, const std::vector<LogF
     }
 
     const auto remove = [&](const LogFile& file) {
-        boost::system::error_code error;
-        fs::remove(file.path, error); // already gone is as good as deleted
+        // Only a regular file itself: whatever has taken its name meanwhile (a link, a
+        // folder) stays. Already gone is as good as deleted.
+        Platform::DeleteRegularFile(file.path.wstring());
         total -= file.size;
         --count;
     };

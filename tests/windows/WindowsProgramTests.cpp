@@ -377,3 +377,23 @@ TEST_F(WindowsProgram, TheLogFolderKeepsItsLimitsAcrossRuns)
     }));
 }
 
+// The program starts from a download folder, where anything may lie beside it: libraries
+// planted there under the names of system libraries that it, the kernel or the system's
+// own libraries load at run time are never loaded. (Wine prefers its built-in system
+// libraries to any file of the same name, so this guards only against the program loading
+// them itself; the search order is set for Windows, docs/windows.md.)
+TEST_F(WindowsProgram, LibrariesPlantedBesideTheProgramAreNotLoaded)
+{
+    Testing::TempFolder folder;
+    CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+    const std::vector<std::wstring> names = {L"version.dll", L"uxtheme.dll", L"cryptbase.dll", L"profapi.dll",
+                                             L"dbghelp.dll", L"winmm.dll", L"mswsock.dll", L"bcrypt.dll"};
+    for (const std::wstring& name : names)
+        boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_PLANTED_LIBRARY), folder.Path() / name);
+    const WindowsRun run = Run(L"--silent", L"scenario=Install,step_ms=0", folder.Path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    for (const std::wstring& name : names)
+        EXPECT_FALSE(boost::filesystem::exists(folder.Path() / (name + L".loaded"))) << Platform::WideToUtf8(name);
+}
+
