@@ -159,9 +159,7 @@ TEST(MissingKernel, BothModesFailWithTheDiagnosticText)
 // U+FFFD and loses no record for it.
 TEST(MissingKernel, APathOrArgumentThatIsNotUtf8LosesNoRecord)
 {
-    ProgramSandbox::Layout layout{true, false, true};
-    layout.folderName = "J\xfcrgen";
-    ProgramSandbox sandbox(layout);
+    ProgramSandbox sandbox(ProgramSandbox::Layout{true, false, true}, "J\xfcrgen");
     const auto result = sandbox.Run({"--silent", "f\xfcr"}, "");
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitStatus, StatusOf(1603));
