@@ -1,5 +1,6 @@
 #include "app/CrashFilter.h"
 
+#include "common/SuiteFolders.h"
 #include "platform/CrashSignals.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/LibraryNames.h"
@@ -7,19 +8,20 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace KorvaneUpdater
 {
 namespace
 {
-using PostBugFunction = void(const std::wstring& application, Platform::CrashInformation* crash);
+using PostBugFunction = void(const std::wstring& application, Platform::CrashReportArgument exception);
 
 // Everything the crash path needs is made before any crash: while one is handled,
 // nothing may be loaded, allocated or locked, since the crash may have happened inside
 // the loader or the allocator.
 std::atomic<bool> alreadyReported{false};
-PostBugFunction* postBug = nullptr;
+std::atomic<PostBugFunction*> postBug{nullptr};
 Platform::CrashFilter previousFilter = nullptr;
 
 const std::wstring& ApplicationName()
@@ -52,6 +54,7 @@ PostBugFunction* ResolvePostBug()
     return reinterpret_cast<PostBugFunction*>(address);
 }
 
+// At a normal exit the filter that was there before (the C run-time's) takes over again.
 void RestorePreviousFilter()
 {
     Platform::SetUnhandledExceptionFilter(previousFilter);
@@ -61,12 +64,28 @@ struct CrashFilterInstaller
 {
     CrashFilterInstaller()
     {
+        // Before any library is loaded: what they need comes only from System32.
+        Platform::RestrictLibrarySearch();
         ApplicationName();
         postBug = ResolvePostBug();
         previousFilter = Platform::SetUnhandledExceptionFilter(CrashFilter);
         std::atexit(RestorePreviousFilter);
     }
 } installer;
+}
+
+void SecureCrashReports()
+{
+    try
+    {
+        if (KorvaneCommon::SuiteFolders::Secure(KorvaneCommon::SuiteFolders::Crashes(), false))
+            return;
+    }
+    catch (const std::exception&)
+    {
+        // No data folder to be found: the crash reporter would find none either.
+    }
+    postBug.store(nullptr);
 }
 
 long CrashFilter(Platform::CrashInformation* crash)
@@ -77,8 +96,8 @@ long CrashFilter(Platform::CrashInformation* crash)
         // must not end it before that report is written.
         Platform::SuspendCrashedThread();
     }
-    if (postBug != nullptr)
-        postBug(ApplicationName(), crash);
+    if (PostBugFunction* report = postBug.load())
+        report(ApplicationName(), Platform::ReportArgumentOf(crash));
     return Platform::kExceptionExecuteHandler;
 }
 }

@@ -10,4 +10,9 @@ constexpr const wchar_t* kCrashApplicationName = L"korvane antivirus updater";
 // Hands the first crash of the process to the crash-report library's PostBug; later
 // crashes, on any thread, report nothing. The filter is installed before main.
 long CrashFilter(Platform::CrashInformation* crash);
+
+// The crash-report library writes into the suite's Crashes folder: when that folder exists
+// and cannot be made trustworthy (SuiteFolders::Secure), no crash is reported, so that
+// nothing is written through it.
+void SecureCrashReports();
 }

@@ -5,6 +5,7 @@
 #include "app/UnattendedOptions.h"
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
+#include "common/RunInProgress.h"
 #include "kernel_bridge/Kernel/ComponentId.h"
 #include "kernel_bridge/Kernel/Scenario.h"
 #include "kernel_bridge/KernelHost.h"
@@ -80,7 +81,10 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
         SetUnattendedOptions(*director, *options, run.options);
         options->SetView(L"silent");
         if (run.Start(*director))
+        {
+            const KorvaneCommon::RunInProgress::Scope running;
             director->WaitForCompletion();
+        }
     }
     catch (const boost::exception&)
     {

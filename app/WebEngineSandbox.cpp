@@ -1,17 +1,16 @@
 #include "app/WebEngineSandbox.h"
 
 #include "common/Log.h"
+#include "platform/Environment.h"
 #include "platform/ProcessInfo.h"
-
-#include <cstdlib>
 
 namespace KorvaneUpdater
 {
 void ConfigureWebEngineSandbox()
 {
-    if (!Platform::IsRunningAsAdministrator())
+    if (!Platform::IsWebEngineSandboxRefused())
         return;
-    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    Platform::SetEnvironmentVariable(L"QTWEBENGINE_DISABLE_SANDBOX", L"1");
     LOG_INFO(L"running as root. web engine sandbox switched off");
 }
 }

@@ -2,8 +2,8 @@
 
 #include "app/NormalMode.h"
 
-extern "C" __attribute__((visibility("default"))) int KorvaneRunWindow(int* argc, char** argv,
-                                                                       const KorvaneUpdater::RunOptions* options)
+extern "C" KORVANE_WINDOW_LIBRARY_EXPORT int KorvaneRunWindow(int* argc, char** argv,
+                                                              const KorvaneUpdater::RunOptions* options)
 {
     return KorvaneUpdater::RunNormalMode(*argc, argv, *options);
 }

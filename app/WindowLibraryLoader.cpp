@@ -2,6 +2,7 @@
 
 #include "app/WindowLibrary.h"
 #include "common/Log.h"
+#include "common/PathText.h"
 #include "common/ProcessHelper.h"
 #include "kernel_bridge/DllHelper/Dll"
 #include "platform/LibraryNames.h"
@@ -15,7 +16,7 @@ int RunWindowLibrary(int& argc, char** argv, const RunOptions& options)
     using Library = DllHelper::Detail::Dll<DllHelper::DllTag>;
     const boost::filesystem::path path =
         ProcessHelper::Process::Path().parent_path() / Platform::kWindowLibraryName;
-    LOG_DEBUG(L"load window library " << path.wstring());
+    LOG_DEBUG(L"load window library " << PathHelper::Text(path));
     // Never unloaded: Qt and its web engine keep threads and exit handlers of their own
     // until the process ends.
     static const auto* library = new boost::shared_ptr<Library>(boost::make_shared<Library>(path));

@@ -1,3 +1,4 @@
+#include "app/CrashFilter.h"
 #include "app/WindowLibraryLoader.h"
 #include "app/ProgramArguments.h"
 #include "app/ExitCode.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
         }
         else
         {
+            SecureCrashReports();
             const bool silent = HasSilentSwitch(argc, argv);
             ApplyStartSwitches(options, silent);
             KorvaneCommon::UpdateLanguage();

@@ -106,8 +106,9 @@ std::wstring Decode(std::string_view content)
     try
     {
         // Only what decrypted as a whole counts: the blocks before a length or padding
-        // failure are garbage as an identifier.
-        return Platform::Utf8ToWide(Decrypt(FirstWord(content)));
+        // failure are garbage as an identifier. Its bytes are in the writer's narrow
+        // encoding, the ANSI code page on Windows.
+        return Platform::AnsiToWide(Decrypt(FirstWord(content)));
     }
     catch (const std::exception&)
     {

@@ -10,7 +10,6 @@
 #include "platform/LastError.h"
 #include "platform/TextConversion.h"
 
-#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -96,16 +95,18 @@ void SaveLocale(std::size_t id)
     try
     {
         const boost::filesystem::path path = LocaleFilePath();
-        boost::system::error_code error;
-        const auto status = boost::filesystem::status(path.parent_path(), error);
-        if (status.type() == boost::filesystem::file_not_found || status.type() == boost::filesystem::status_error)
-            boost::filesystem::create_directories(path.parent_path(), error);
+        // The folder is made (as the suite's own, for an elevated run) where it is missing.
+        if (!SuiteFolders::Secure(path.parent_path(), true))
+            return;
 
-        // Replaced as a whole, so that a failed write (a full disk) leaves the previous
-        // choice, or no file, and never an empty one.
-        if (!Platform::WriteFileAtomically(path.wstring(), std::to_string(id)))
-            LOG_ERROR(L"can't save locale file. path=" << PathHelper::QuotedText(path)
-                                                         << L". error=" << Platform::GetLastError());
+        // Every user may change the choice (on Linux the file is replaced as a whole, so
+        // that a failed write leaves the previous choice, or no file, and never an empty one).
+        if (!Platform::WriteSharedFile(path.wstring(), std::to_string(id)))
+        {
+            // Read before the log statement, whose own system calls may change it.
+            const Platform::ErrorCode error = Platform::GetLastError();
+            LOG_ERROR(L"can't save locale file. path=" << PathHelper::QuotedText(path) << L". error=" << error);
+        }
     }
     catch (const std::exception& e)
     {

@@ -12,6 +12,8 @@
 #include "common/LogRecord.h"
 #include "common/Logger.h"
 
+#include <boost/current_function.hpp>
+
 #ifndef KORVANE_LOG_MODULE
 #define KORVANE_LOG_MODULE L"KorvaneUpdater"
 #endif
@@ -25,7 +27,7 @@
             {                                                                                            \
                 if (const auto korvaneLogger = ::Log::Instance::Get())                                   \
                 {                                                                                        \
-                    static const ::Log::Detail::FunctionName korvaneFunction(__PRETTY_FUNCTION__);       \
+                    static const ::Log::Detail::FunctionName korvaneFunction(BOOST_CURRENT_FUNCTION);  \
                     KORVANE_LOG_WRITE(*korvaneLogger, level, korvaneFunction, message);                  \
                 }                                                                                        \
             }                                                                                            \

@@ -1,7 +1,8 @@
 #include "common/LogFileCollector.h"
 
+#include "common/PathText.h"
+#include "platform/FileAccess.h"
 #include "platform/ProcessInfo.h"
-#include "platform/TextConversion.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -37,7 +38,7 @@ LogFileCollector::LogFileCollector(fs::path folder, std::wstring stem, unsigned 
                                    std::uint64_t maxSize, std::uint64_t minFreeSpace, int maxFiles)
     : folder_(std::move(folder)),
       stem_(std::move(stem)),
-      stemUtf8_(Platform::WideToUtf8(stem_)),
+      stemText_(PathHelper::MessageText(fs::path(stem_))),
       processId_(processId),
       maxSize_(maxSize),
       minFreeSpace_(minFreeSpace),
@@ -84,7 +85,7 @@ std::vector<LogFileCollector::LogFile> LogFileCollector::List() const
     for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
     {
         const fs::path& path = it->path();
-        const unsigned long owner = ProcessIdOf(path.filename().string(), stemUtf8_);
+        const unsigned long owner = ProcessIdOf(PathHelper::MessageText(path.filename()), stemText_);
         boost::system::error_code statusError;
         if (owner == 0 || !fs::is_regular_file(it->symlink_status(statusError)))
             continue;
@@ -117,8 +118,9 @@ void LogFileCollector::MakeRoom(const fs::path& incoming, const std::vector<LogF
     }
 
     const auto remove = [&](const LogFile& file) {
-        boost::system::error_code error;
-        fs::remove(file.path, error); // already gone is as good as deleted
+        // Only a regular file itself: whatever has taken its name meanwhile (a link, a
+        // folder) stays. Already gone is as good as deleted.
+        Platform::DeleteRegularFile(file.path.wstring());
         total -= file.size;
         --count;
     };

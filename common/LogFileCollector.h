@@ -10,10 +10,11 @@
 
 namespace Log
 {
-// Keeps the program's log folder within its limits across runs. Every file named
+// Keeps the program's log folder within its limits across runs. Every regular file named
 // "<date>_<time>.<micro>_<stem>_pid=<id>.txt" counts, whatever its process id; files of
 // any other name are never touched, nor are the files of another run that is still
-// going. The limits are applied when the sink starts (so that old files make room
+// going, nor a link or a folder with a log file's name (a file is deleted through a
+// handle that does not follow links). The limits are applied when the sink starts (so that old files make room
 // first) and whenever a finished file is handed over: the oldest files are deleted
 // while the total of the finished ones would pass the size limit or the folder would
 // hold more files than the count limit (the file this run writes next counts too).
@@ -30,7 +31,8 @@ public:
                                   const boost::filesystem::path& pattern = boost::filesystem::path(),
                                   unsigned int* counter = nullptr) override;
 
-    // The process id in a log file name of this program, or 0 when the name is not one.
+    // The process id in a log file name of this program, or 0 when the name is not one;
+    // both names as PathHelper::MessageText gives them.
     static unsigned long ProcessIdOf(const std::string& fileName, const std::string& stem);
 
 private:
@@ -51,7 +53,7 @@ private:
 
     const boost::filesystem::path folder_;
     const std::wstring stem_;
-    const std::string stemUtf8_;
+    const std::string stemText_; // as ProcessIdOf compares it
     const unsigned long processId_;
     const std::uint64_t maxSize_;
     const std::uint64_t minFreeSpace_;

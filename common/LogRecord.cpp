@@ -1,6 +1,6 @@
 #include "common/LogRecord.h"
 
-#include <boost/filesystem/detail/utf8_codecvt_facet.hpp>
+#include "platform/TextConversion.h"
 
 #include <string_view>
 
@@ -27,9 +27,19 @@ std::size_t SkipGroup(std::string_view text, std::size_t open)
     return text.size();
 }
 
+// Whether the '(' at `open` is the call operator's own name, "operator()" (GCC) or
+// "operator ()" (MSVC).
 bool IsCallOperator(std::string_view text, std::size_t open)
 {
-    return open >= 8 && text.substr(open - 8, 8) == "operator" && text.substr(open, 2) == "()";
+    if (text.substr(open, 2) != "()")
+        return false;
+    return (open >= 8 && text.substr(open - 8, 8) == "operator") ||
+           (open >= 9 && text.substr(open - 9, 9) == "operator ");
+}
+
+bool IsSpacedCallOperator(std::string_view text, std::size_t blank)
+{
+    return IsCallOperator(text, blank + 1) && text[blank] == ' ';
 }
 
 std::string Parse(std::string_view text)
@@ -49,7 +59,7 @@ std::string Parse(std::string_view text)
             ++angle;
         else if (c == '>' && angle > 0)
             --angle;
-        else if (angle == 0 && c == ' ')
+        else if (angle == 0 && c == ' ' && !IsSpacedCallOperator(text, i))
             start = i + 1;
         else if (angle == 0 && c == '(')
         {
@@ -71,6 +81,12 @@ std::string Parse(std::string_view text)
     while (i < text.size())
     {
         const char c = text[i];
+        if (c == ' ' && IsSpacedCallOperator(text, i))
+        {
+            name += " ()";
+            i += 3;
+            continue;
+        }
         if (c == ' ')
             break; // " const" and the like follow the parameter list
         if (c == '(')
@@ -118,8 +134,7 @@ FunctionName::FunctionName(const char* signature)
 
 const std::locale& MessageLocale()
 {
-    static const std::locale locale(std::locale::classic(), new boost::filesystem::detail::utf8_codecvt_facet);
-    return locale;
+    return Platform::Utf8Locale();
 }
 
 void WritePrefix(boost::log::wrecord_ostream& stream, const wchar_t* module, const FunctionName& function, int line)

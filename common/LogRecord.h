@@ -28,7 +28,8 @@ private:
     std::wstring text_;
 };
 
-// Classic formatting that reads narrow texts in a message as UTF-8.
+// Classic formatting that reads narrow texts in a message as UTF-8; bytes that are not
+// UTF-8 show as U+FFFD, and the record is written all the same.
 const std::locale& MessageLocale();
 
 void WritePrefix(boost::log::wrecord_ostream& stream, const wchar_t* module, const FunctionName& function, int line);

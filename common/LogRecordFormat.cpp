@@ -1,9 +1,9 @@
 #include "common/LogRecordFormat.h"
 
 #include "common/Logger.h"
+#include "platform/TextConversion.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
-#include <boost/locale/utf8_codecvt.hpp>
 #include <boost/log/attributes/current_process_id.hpp>
 #include <boost/log/attributes/current_thread_id.hpp>
 #include <boost/log/expressions.hpp>
@@ -30,7 +30,7 @@ boost::log::formatter RecordFormat()
 
 std::locale Utf8Locale()
 {
-    return std::locale(std::locale::classic(), new boost::locale::utf8_codecvt<wchar_t>());
+    return Platform::Utf8Locale();
 }
 }
 }

@@ -56,7 +56,7 @@ std::wostream& operator<<(std::wostream& stream, Enum level)
 
 namespace Detail
 {
-std::atomic<int> filterLevel{INT_MAX};
+KORVANE_PROGRAM_API std::atomic<int> filterLevel{INT_MAX};
 
 void SetCoreLevel(int level)
 {
@@ -73,11 +73,13 @@ namespace expr = boost::log::expressions;
 namespace sinks = boost::log::sinks;
 namespace keywords = boost::log::keywords;
 
+using NativeText = boost::filesystem::path::string_type;
+
 // The sink expands %-placeholders in the pattern; literal parts must not carry any.
-std::string EscapePattern(const std::string& text)
+NativeText EscapePattern(const NativeText& text)
 {
-    std::string escaped;
-    for (char c : text)
+    NativeText escaped;
+    for (const auto c : text)
     {
         escaped += c;
         if (c == '%')
@@ -103,10 +105,12 @@ void ReplaceGlobalAttribute(const char* name, const Attribute& attribute)
 Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles)
 {
     const unsigned long processId = Platform::GetCurrentProcessId();
-    const boost::filesystem::path program = ProcessHelper::Process::Path();
-    const std::string stem = program.stem().string();
+    // The name is made in the system's own form of paths (wide on Windows), so that a
+    // program name that the ANSI code page cannot hold still names its log.
+    const boost::filesystem::path stem = ProcessHelper::Process::Path().stem();
     const boost::filesystem::path pattern =
-        folder / ("%Y.%m.%d_%H.%M.%S.%f_" + EscapePattern(stem) + "_pid=" + std::to_string(processId) + ".txt");
+        folder / (boost::filesystem::path("%Y.%m.%d_%H.%M.%S.%f_").native() + EscapePattern(stem.native()) +
+                  boost::filesystem::path("_pid=" + std::to_string(processId) + ".txt").native());
 
     auto backend = boost::make_shared<sinks::text_file_backend>(
         keywords::file_name = pattern,
@@ -117,7 +121,7 @@ Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::ui
         keywords::enable_final_rotation = true,
         keywords::auto_flush = true);
     backend->set_file_collector(boost::make_shared<LogFileCollector>(
-        folder, boost::filesystem::path(stem).wstring(), processId, sizeLimit, sizeLimit, maxFiles));
+        folder, stem.wstring(), processId, sizeLimit, sizeLimit, maxFiles));
     backend->scan_for_files(sinks::file::scan_matching, true);
 
     auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_file_backend>>(backend);

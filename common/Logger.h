@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramExport.h"
+
 #include <boost/filesystem/path.hpp>
 #include <boost/log/sources/severity_logger.hpp>
 
@@ -39,7 +41,7 @@ namespace Detail
 {
 // The level that the core's filter lets through, mirrored here so that a statement
 // below it costs one comparison. Nothing passes until a logger exists.
-extern std::atomic<int> filterLevel;
+extern KORVANE_PROGRAM_API std::atomic<int> filterLevel;
 
 // Lets records from `level` up through the core, and keeps filterLevel with it. Each
 // sink filters by its own level as well: the log file by the logger's level.

@@ -38,11 +38,16 @@ void InitializeLogging()
     try
     {
         const boost::filesystem::path folder = KorvaneCommon::SuiteFolders::Logs();
+        // No log at all rather than one written through a folder that is not the suite's.
+        const KorvaneCommon::SuiteFolders::SecuredFolder secured = KorvaneCommon::SuiteFolders::SecureFolder(folder, true);
+        if (!secured.usable)
+            return;
         std::wstring name;
         Platform::GetEnvironmentVariable(L"KORVANE_LOG_LEVEL", name);
         const Log::Level::Enum level = Log::LevelFromName(name);
         auto logger = std::make_shared<Log::Logger>(folder, level, Log::SizeLimitFor(level), Log::kMaxLogFiles);
         Log::Instance::Set(std::move(logger));
+        KorvaneCommon::SuiteFolders::LogSecuredFolder(secured);
     }
     catch (const std::exception&)
     {

@@ -6,7 +6,11 @@ namespace PathHelper
 {
 std::wstring Text(const boost::filesystem::path& path)
 {
+#ifdef _WIN32
+    return path.wstring();
+#else
     return Platform::Utf8ToWide(path.string());
+#endif
 }
 
 std::wstring QuotedText(const boost::filesystem::path& path)
@@ -19,5 +23,14 @@ std::wstring QuotedText(const boost::filesystem::path& path)
         quoted += c;
     }
     return quoted + L"\"";
+}
+
+std::string MessageText(const boost::filesystem::path& path)
+{
+#ifdef _WIN32
+    return Platform::WideToUtf8(path.wstring());
+#else
+    return path.string();
+#endif
 }
 }

@@ -1,7 +1,10 @@
 #include "common/SuiteFolders.h"
 
+#include "common/Log.h"
+#include "common/PathText.h"
 #include "common/Special.h"
 #include "platform/SpecialFolder.h"
+#include "platform/TrustedFolder.h"
 
 namespace KorvaneCommon
 {
@@ -35,9 +38,44 @@ boost::filesystem::path Statistics()
     return Data() / "Statistics";
 }
 
+boost::filesystem::path Crashes()
+{
+    return Data() / "Crashes";
+}
+
 boost::filesystem::path UserOptions()
 {
     return SuiteFolder(Platform::kCsidlAppData) / "Options";
+}
+
+SecuredFolder SecureFolder(const boost::filesystem::path& folder, bool create)
+{
+    const Platform::SecuredFolder secured = Platform::SecureFolder(
+        PathHelper::Special::FolderPath(Platform::kCsidlCommonAppData).wstring(), folder.wstring(), create);
+    SecuredFolder result;
+    result.usable = secured.usable;
+    result.movedFrom = secured.movedFrom;
+    result.movedTo = secured.movedTo;
+    result.failed = secured.failed;
+    result.error = secured.error;
+    return result;
+}
+
+void LogSecuredFolder(const SecuredFolder& secured)
+{
+    if (!secured.movedFrom.empty())
+        LOG_ERROR(L"untrusted folder moved aside. path=" << PathHelper::QuotedText(secured.movedFrom)
+                                                         << L". moved to=" << PathHelper::QuotedText(secured.movedTo));
+    if (!secured.usable)
+        LOG_ERROR(L"untrusted folder not used. path=" << PathHelper::QuotedText(secured.failed)
+                                                      << L". error=" << secured.error);
+}
+
+bool Secure(const boost::filesystem::path& folder, bool create)
+{
+    const SecuredFolder secured = SecureFolder(folder, create);
+    LogSecuredFolder(secured);
+    return secured.usable;
 }
 }
 }

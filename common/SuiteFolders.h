@@ -12,7 +12,27 @@ boost::filesystem::path Data();
 boost::filesystem::path Logs();
 boost::filesystem::path Options();
 boost::filesystem::path Statistics();
+boost::filesystem::path Crashes();
 // the user's roaming application data / korvane / korvane antivirus / Options
 boost::filesystem::path UserOptions();
+
+// What became of a suite folder under the common application data (Logs, Options,
+// Crashes) that a privileged run is about to write into, change access in or delete in
+// (platform/TrustedFolder.h). Without `create`, only what exists is checked.
+struct SecuredFolder
+{
+    bool usable = false;
+    boost::filesystem::path movedFrom; // an untrustworthy folder moved aside, if any
+    boost::filesystem::path movedTo;
+    boost::filesystem::path failed;    // the folder that cannot be used, if any
+    unsigned long error = 0;
+};
+SecuredFolder SecureFolder(const boost::filesystem::path& folder, bool create);
+
+// Logs what SecureFolder found (error records naming the folder moved aside or not used).
+void LogSecuredFolder(const SecuredFolder& secured);
+
+// SecureFolder and LogSecuredFolder at once: whether the folder may be used.
+bool Secure(const boost::filesystem::path& folder, bool create);
 }
 }

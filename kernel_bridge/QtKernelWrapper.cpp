@@ -4,6 +4,7 @@
 #include "common/LocalizationOptions.h"
 #include "common/Log.h"
 #include "common/ProcessHelper.h"
+#include "common/RunInProgress.h"
 #include "common/UpdaterUrls.h"
 #include "kernel_bridge/KernelEventTable.h"
 #include "kernel_bridge/KernelHost.h"
@@ -98,6 +99,11 @@ QtKernelWrapper::QtKernelWrapper()
     RegisterTypes();
     AttachSignals();
     AttachSignalsProxy();
+    // However a started run ends, the session need no longer wait for it.
+    for (auto ended : {&QtKernelWrapper::CompleteSignal, &QtKernelWrapper::InterruptedSignal,
+                       &QtKernelWrapper::NotEnoughDiskSpaceSignal, &QtKernelWrapper::AnotherInstallationInProgressSignal})
+        connect(this, ended, this, [] { KorvaneCommon::RunInProgress::Ended(); });
+    connect(this, &QtKernelWrapper::ErrorSignal, this, [] { KorvaneCommon::RunInProgress::Ended(); });
 }
 
 QtKernelWrapper::~QtKernelWrapper()
@@ -107,6 +113,7 @@ QtKernelWrapper::~QtKernelWrapper()
     // of the kernel's events.
     gate->Close();
     connections.clear();
+    KorvaneCommon::RunInProgress::Ended();
 }
 
 void QtKernelWrapper::RegisterTypes()
@@ -180,6 +187,7 @@ void QtKernelWrapper::Start()
 {
     LOG_DEBUG(L"exec Start");
     Director()->Start();
+    KorvaneCommon::RunInProgress::Began();
 }
 
 void QtKernelWrapper::Interrupt()

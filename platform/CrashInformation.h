@@ -1,8 +1,11 @@
 #pragma once
 
-// What a crash handler is given about a crash. Plain data, shared with the crash-report
-// library. On Windows it wraps the system's EXCEPTION_POINTERS, with the exception code
-// also told as the nearest signal, so that a report reads the same on both systems.
+// What a crash filter is given about a crash. On Windows it wraps the system's
+// EXCEPTION_POINTERS, with the exception code also told as the nearest signal.
+#ifdef _WIN32
+struct _EXCEPTION_POINTERS;
+#endif
+
 namespace Platform
 {
 struct CrashInformation
@@ -13,6 +16,24 @@ struct CrashInformation
     unsigned long thread;  // the crashing thread's system id
     void* context;         // ucontext_t* of the crash; on Windows EXCEPTION_POINTERS*
 };
+
+// What the crash-report library's PostBug is given: on Windows the EXCEPTION_POINTERS
+// exactly as the system handed them to the process's filter (the library reads them as
+// the system's own); here, where no such contract exists, the crash information itself.
+#ifdef _WIN32
+using CrashReportArgument = _EXCEPTION_POINTERS*;
+#else
+using CrashReportArgument = CrashInformation*;
+#endif
+
+inline CrashReportArgument ReportArgumentOf(CrashInformation* crash)
+{
+#ifdef _WIN32
+    return static_cast<_EXCEPTION_POINTERS*>(crash->context);
+#else
+    return crash;
+#endif
+}
 
 // Results of a crash filter, as Windows defines them.
 constexpr long kExceptionContinueSearch = 0;

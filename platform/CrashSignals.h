@@ -5,7 +5,9 @@
 // SetUnhandledExceptionFilter: a crash is a fatal signal (SIGSEGV, SIGBUS, SIGILL,
 // SIGFPE, SIGABRT). The filter is called on the crashing thread, on an alternate
 // signal stack where the thread has one; whatever it returns, the process then ends
-// by that signal. Installing a null filter gives the signals back to the system.
+// by that signal. Installing a null filter gives the signals back to the system; on
+// Windows it puts back exactly the filter and the abort handler that were there before
+// the first filter was installed (the C run-time's own).
 namespace Platform
 {
 using CrashFilter = long (*)(CrashInformation* crash);

@@ -12,4 +12,8 @@
 namespace Platform
 {
 unsigned long GetEnvironmentVariable(const std::wstring& name, std::wstring& value);
+
+// SetEnvironmentVariableW: sets one variable of this process (and of the processes it
+// starts). Returns false, with the last error set, when it cannot.
+bool SetEnvironmentVariable(const std::wstring& name, const std::wstring& value);
 }

@@ -20,6 +20,7 @@ constexpr ErrorCode kErrorBadExeFormat = 193;
 constexpr ErrorCode kErrorEnvVarNotFound = 203;
 constexpr ErrorCode kErrorBadFileType = 222;
 constexpr ErrorCode kErrorFileTooLarge = 223;
+constexpr ErrorCode kErrorTooManyLinks = 1142;
 
 ErrorCode GetLastError();
 void SetLastError(ErrorCode code);

@@ -1,17 +1,19 @@
 #pragma once
 
-// SetConsoleCtrlHandler: a request from outside to end the program. Here that is
-// SIGINT (Ctrl+C), SIGHUP (the terminal closed) or SIGTERM (log-off, shut-down, a
-// service manager or kill). The first request goes to the handler, on a thread of its
-// own, never inside a signal handler; a second request ends the process at once, as if
-// nothing were handled.
+// SetConsoleCtrlHandler and the end of the session: a request from outside to end the
+// program. Here that is SIGINT (Ctrl+C), SIGHUP (the terminal closed) or SIGTERM
+// (log-off, shut-down, a service manager or kill); on Windows Ctrl+C or Ctrl+Break and a
+// closed console (from the console the program was started from, if any), and
+// WM_ENDSESSION to the program's hidden window for a log-off, restart or shut-down. The
+// first request goes to the handler, on a thread of its own, never inside a signal
+// handler; a second request ends the process at once, as if nothing were handled.
 namespace Platform
 {
 enum class TerminationRequest
 {
     Interrupt, // Ctrl+C: CTRL_C_EVENT
     Close,     // the terminal went away: CTRL_CLOSE_EVENT
-    Terminate  // log-off, shut-down or kill: CTRL_SHUTDOWN_EVENT
+    Terminate  // log-off, shut-down or kill: WM_ENDSESSION
 };
 
 using TerminationHandler = void (*)(TerminationRequest request);

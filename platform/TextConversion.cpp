@@ -1,14 +1,16 @@
 #include "platform/TextConversion.h"
 
 #include <algorithm>
+#include <locale>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/WindowsApi.h"
+#else
 #include <boost/filesystem/path.hpp>
 
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <locale>
 #include <optional>
 #include <stdexcept>
 #endif
@@ -127,6 +129,24 @@ Decoded DecodeOne(const unsigned char* p, const unsigned char* end)
     return result;
 }
 
+// The character at p, moving p past it: U+FFFD for bytes that are not valid UTF-8. A
+// sequence cut short by the end of the text is one broken character: its lead and the
+// continuation bytes that came; whatever follows is decoded.
+char32_t DecodeLossy(const unsigned char*& p, const unsigned char* end)
+{
+    const Decoded decoded = DecodeOne(p, end);
+    if (decoded.length != 0)
+    {
+        p += decoded.length;
+        return decoded.cp;
+    }
+    const bool cutShort = *p >= 0xC2 && *p <= 0xF4 && end - p < (*p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : 2);
+    ++p;
+    while (cutShort && p < end && (*p & 0xC0) == 0x80)
+        ++p;
+    return kReplacement;
+}
+
 // A byte of a file name that is not UTF-8 travels as a lone low surrogate, U+DC80 to
 // U+DCFF, which valid UTF-8 never decodes to; encoding turns it back into the byte.
 constexpr char32_t kEscapeBase = 0xDC00;
@@ -152,11 +172,83 @@ void AppendFileNameUnit(std::string& out, char32_t cp)
         AppendUtf8(out, cp);
 }
 
+// A conversion between wide text and bytes of up to four a character, without state.
+class StatelessCodecvt : public std::codecvt<wchar_t, char, std::mbstate_t>
+{
+protected:
+    result do_unshift(std::mbstate_t&, char* to, char*, char*& toNext) const override
+    {
+        toNext = to;
+        return noconv;
+    }
+
+    int do_encoding() const noexcept override { return 0; }
+    bool do_always_noconv() const noexcept override { return false; }
+    int do_max_length() const noexcept override { return 4; }
+};
+
+// Wide text to UTF-8 and back for streams, as Utf8ToWide and WideToUtf8 convert: it never
+// reports an error, so a stream never drops a text for one bad character. Each call is
+// given a whole text (a sequence cut short by its end is one broken character), as the
+// log's formatting and sink streams give it.
+class Utf8Codecvt : public StatelessCodecvt
+{
+protected:
+    result do_in(std::mbstate_t&, const char* from, const char* fromEnd, const char*& fromNext, wchar_t* to,
+                 wchar_t* toEnd, wchar_t*& toNext) const override
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(from);
+        const auto* end = reinterpret_cast<const unsigned char*>(fromEnd);
+        std::wstring unit;
+        while (p < end)
+        {
+            const unsigned char* next = p;
+            unit.clear();
+            AppendWide(unit, DecodeLossy(next, end));
+            if (toEnd - to < static_cast<std::ptrdiff_t>(unit.size()))
+                break;
+            to = std::copy(unit.begin(), unit.end(), to);
+            p = next;
+        }
+        fromNext = reinterpret_cast<const char*>(p);
+        toNext = to;
+        return p == end ? ok : partial;
+    }
+
+    result do_out(std::mbstate_t&, const wchar_t* from, const wchar_t* fromEnd, const wchar_t*& fromNext, char* to,
+                  char* toEnd, char*& toNext) const override
+    {
+        std::string bytes;
+        while (from < fromEnd)
+        {
+            const wchar_t* next = from;
+            bytes.clear();
+            AppendUtf8(bytes, NextCodePoint(next, fromEnd));
+            if (toEnd - to < static_cast<std::ptrdiff_t>(bytes.size()))
+                break;
+            to = std::copy(bytes.begin(), bytes.end(), to);
+            from = next;
+        }
+        fromNext = from;
+        toNext = to;
+        return from == fromEnd ? ok : partial;
+    }
+
+    int do_length(std::mbstate_t&, const char* from, const char* fromEnd, std::size_t max) const override
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(from);
+        const auto* end = reinterpret_cast<const unsigned char*>(fromEnd);
+        for (; p < end && max > 0; --max)
+            DecodeLossy(p, end);
+        return static_cast<int>(p - reinterpret_cast<const unsigned char*>(from));
+    }
+};
+
 #ifndef _WIN32
 // Converts whole file names between the wide form and their bytes, losslessly, for
 // boost::filesystem::path (whose wide form holds one code point a wchar_t here). Never fails: a wide character that no byte sequence stands
 // for is written as U+FFFD.
-class FileNameCodecvt : public std::codecvt<wchar_t, char, std::mbstate_t>
+class FileNameCodecvt : public StatelessCodecvt
 {
 protected:
     result do_in(std::mbstate_t&, const char* from, const char* fromEnd, const char*& fromNext, wchar_t* to,
@@ -192,16 +284,6 @@ protected:
         return from == fromEnd ? ok : partial;
     }
 
-    result do_unshift(std::mbstate_t&, char* to, char*, char*& toNext) const override
-    {
-        toNext = to;
-        return noconv;
-    }
-
-    int do_encoding() const noexcept override { return 0; }
-    bool do_always_noconv() const noexcept override { return false; }
-    int do_max_length() const noexcept override { return 4; }
-
     int do_length(std::mbstate_t&, const char* from, const char* fromEnd, std::size_t max) const override
     {
         const auto* p = reinterpret_cast<const unsigned char*>(from);
@@ -222,22 +304,7 @@ std::wstring Utf8ToWide(std::string_view text)
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end)
-    {
-        const Decoded decoded = DecodeOne(p, end);
-        if (decoded.length == 0)
-        {
-            out += static_cast<wchar_t>(kReplacement);
-            // A sequence cut short by the end of the text is one broken character: its
-            // lead and the continuation bytes that came; whatever follows is decoded.
-            const bool cutShort = *p >= 0xC2 && *p <= 0xF4 && end - p < (*p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : 2);
-            ++p;
-            while (cutShort && p < end && (*p & 0xC0) == 0x80)
-                ++p;
-            continue;
-        }
-        AppendWide(out, decoded.cp);
-        p += decoded.length;
-    }
+        AppendWide(out, DecodeLossy(p, end));
     return out;
 }
 
@@ -273,6 +340,29 @@ std::string WideToFileName(std::wstring_view text)
         AppendFileNameUnit(out, NextCodePoint(p, end));
     return out;
 }
+
+const std::locale& Utf8Locale()
+{
+    static const std::locale locale(std::locale::classic(), new Utf8Codecvt);
+    return locale;
+}
+
+#ifdef _WIN32
+std::wstring AnsiToWide(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+#else
+std::wstring AnsiToWide(std::string_view text)
+{
+    return Utf8ToWide(text);
+}
+#endif
 
 #ifdef _WIN32
 // Paths are wide on Windows: the file-system library converts nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <locale>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,15 @@ namespace Platform
 // code points are replaced the same way.
 std::wstring Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
+
+// Narrow text of other programs in the system's narrow encoding: the ANSI code page on
+// Windows (MultiByteToWideChar with CP_ACP), UTF-8 here as Utf8ToWide reads it.
+std::wstring AnsiToWide(std::string_view text);
+
+// The "C" locale with the conversions above between wide and narrow text, for streams
+// that must never fail on a character (the log's): a narrow text streamed into a wide
+// stream is read as UTF-8, a wide one written to a narrow stream becomes UTF-8.
+const std::locale& Utf8Locale();
 
 // For file names, which are bytes here and need not be UTF-8: as above for valid UTF-8,
 // but a byte that is not part of it becomes U+DC80 to U+DCFF and turns back into the

@@ -1,6 +1,7 @@
 #include "ui/FolderBrowser.h"
 
 #include "platform/DriveType.h"
+#include "platform/FolderBrowser.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -95,11 +96,19 @@ bool Acceptable(Check check, const QString& path)
 
 QString Browse(Check check)
 {
+#ifdef _WIN32
+    // The shell's own browser, with the same checks (platform/win32/FolderBrowser.cpp).
+    const Platform::BrowseCheck shellCheck = check == Check::FileOrFolder     ? Platform::BrowseCheck::FileOrFolder
+                                             : check == Check::FolderAnyDrive ? Platform::BrowseCheck::FolderAnyDrive
+                                                                              : Platform::BrowseCheck::FolderFixedDrive;
+    return QString::fromStdWString(Platform::BrowseForFolder(shellCheck));
+#else
     CheckedDialog dialog(QApplication::activeWindow(), check);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.size() == 1 ? QDir::toNativeSeparators(chosen.front()) : QString();
+#endif
 }
 }
 }

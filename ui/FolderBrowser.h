@@ -16,8 +16,8 @@ enum class Check
 // Whether the selection may be confirmed.
 bool Acceptable(Check check, const QString& path);
 
-// Asks the user for a folder (or file) in a modal dialog over the active window;
-// empty when cancelled.
+// Asks the user for a folder (or file) in a modal dialog over the active window: Qt's
+// on Linux, the shell's folder browser on Windows; empty when cancelled.
 QString Browse(Check check);
 }
 }

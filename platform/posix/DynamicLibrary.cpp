@@ -19,6 +19,10 @@ bool MissingDependency(const char* message)
 }
 }
 
+void RestrictLibrarySearch()
+{
+}
+
 LibraryHandle LoadLibrary(const std::wstring& path)
 {
     std::string narrow = WideToFileName(path);

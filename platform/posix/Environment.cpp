@@ -3,6 +3,7 @@
 #include "platform/LastError.h"
 #include "platform/TextConversion.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace Platform
@@ -19,5 +20,16 @@ unsigned long GetEnvironmentVariable(const std::wstring& name, std::wstring& val
     value = Utf8ToWide(raw);
     SetLastError(kErrorSuccess);
     return static_cast<unsigned long>(value.size());
+}
+
+bool SetEnvironmentVariable(const std::wstring& name, const std::wstring& value)
+{
+    if (::setenv(WideToUtf8(name).c_str(), WideToUtf8(value).c_str(), 1) != 0)
+    {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    SetLastError(kErrorSuccess);
+    return true;
 }
 }

@@ -90,7 +90,7 @@ bool ReadRegularFile(const std::wstring& path, std::size_t limit, std::string& c
     return true;
 }
 
-bool WriteFileAtomically(const std::wstring& path, std::string_view content)
+bool WriteSharedFile(const std::wstring& path, std::string_view content)
 {
     const std::string target = WideToFileName(path);
     const std::size_t slash = target.rfind('/');
@@ -113,5 +113,19 @@ bool WriteFileAtomically(const std::wstring& path, std::string_view content)
     const int error = errno;
     ::unlink(temporary.c_str());
     return Fail(ErrorFromErrno(error));
+}
+
+bool DeleteRegularFile(const std::wstring& path)
+{
+    const std::string name = WideToFileName(path);
+    struct stat status{};
+    if (::lstat(name.c_str(), &status) != 0)
+        return Fail(ErrorFromErrno(errno));
+    if (!S_ISREG(status.st_mode))
+        return Fail(kErrorBadFileType);
+    if (::unlink(name.c_str()) != 0)
+        return Fail(ErrorFromErrno(errno));
+    SetLastError(kErrorSuccess);
+    return true;
 }
 }

@@ -49,6 +49,11 @@ bool IsRunningAsAdministrator()
     return ::geteuid() == 0;
 }
 
+bool IsWebEngineSandboxRefused()
+{
+    return IsRunningAsAdministrator();
+}
+
 bool HasDisplay()
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})

@@ -5,12 +5,22 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 
 namespace Platform
 {
 namespace
 {
+// STATUS_FATAL_APP_EXIT, the code of an abort().
+constexpr DWORD kFatalAppExit = 0x40000015;
+
 std::atomic<CrashFilter> currentFilter{nullptr};
+
+// What was there before the first filter: put back when the filter is taken away.
+std::mutex installMutex;
+bool installed = false;
+LPTOP_LEVEL_EXCEPTION_FILTER systemFilter = nullptr;
+void (*systemAbortHandler)(int) = SIG_DFL;
 
 int SignalOf(DWORD code)
 {
@@ -45,14 +55,26 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception)
     return filter(&crash);
 }
 
-// abort() raises SIGABRT and ends the process without an exception; the filter hears
-// of it all the same, then the process ends as abort() ends it.
+// abort() raises SIGABRT and ends the process without an exception. The filter hears of
+// it all the same, with exception pointers as the system would give for the run-time's
+// own report of an abort (STATUS_FATAL_APP_EXIT, the context of this call); then the
+// process ends as abort() ends it.
 void OnAbort(int)
 {
     const CrashFilter filter = currentFilter.load();
     if (filter != nullptr)
     {
-        CrashInformation crash{SIGABRT, 0, nullptr, ::GetCurrentThreadId(), nullptr};
+        static CONTEXT context;
+        static EXCEPTION_RECORD record;
+        static EXCEPTION_POINTERS pointers;
+        ::RtlCaptureContext(&context);
+        record.ExceptionCode = kFatalAppExit;
+        record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+        record.ExceptionAddress = reinterpret_cast<PVOID>(context.Rip); // the 64-bit build's
+        pointers.ExceptionRecord = &record;
+        pointers.ContextRecord = &context;
+        CrashInformation crash{SIGABRT, static_cast<int>(kFatalAppExit), record.ExceptionAddress,
+                               ::GetCurrentThreadId(), &pointers};
         filter(&crash);
     }
     ::TerminateProcess(::GetCurrentProcess(), 3);
@@ -61,10 +83,21 @@ void OnAbort(int)
 
 CrashFilter SetUnhandledExceptionFilter(CrashFilter filter)
 {
+    std::lock_guard<std::mutex> lock(installMutex);
     const CrashFilter previous = currentFilter.exchange(filter);
-    ::SetUnhandledExceptionFilter(filter != nullptr ? OnUnhandledException : nullptr);
-    // The abort handler ends the process itself, before the run-time's own message.
-    std::signal(SIGABRT, filter != nullptr ? OnAbort : SIG_DFL);
+    if (filter != nullptr && !installed)
+    {
+        installed = true;
+        systemFilter = ::SetUnhandledExceptionFilter(OnUnhandledException);
+        // The abort handler ends the process itself, before the run-time's own message.
+        systemAbortHandler = std::signal(SIGABRT, OnAbort);
+    }
+    else if (filter == nullptr && installed)
+    {
+        installed = false;
+        ::SetUnhandledExceptionFilter(systemFilter);
+        std::signal(SIGABRT, systemAbortHandler == SIG_ERR ? SIG_DFL : systemAbortHandler);
+    }
     return previous;
 }
 

@@ -8,16 +8,32 @@
 
 namespace Platform
 {
+void RestrictLibrarySearch()
+{
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 LibraryHandle LoadLibrary(const std::wstring& path)
 {
-    if (path.empty())
+    // Only a full path: "X:\..." or "\\server\...".
+    const bool full = (path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+                      (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\');
+    if (!full)
     {
         ::SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    // No message box for a library that cannot be loaded: the caller reports it.
+    // No message box for a library that cannot be loaded: the caller reports it. What the
+    // library needs comes from its own folder and System32 only.
     const UINT previousMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = ::LoadLibraryW(path.c_str());
+    std::wstring native = path;
+    for (wchar_t& c : native)
+    {
+        if (c == L'/')
+            c = L'\\';
+    }
+    HMODULE module =
+        ::LoadLibraryExW(native.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     const DWORD error = ::GetLastError();
     ::SetErrorMode(previousMode);
     ::SetLastError(module != nullptr ? ERROR_SUCCESS : error);

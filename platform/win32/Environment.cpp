@@ -28,4 +28,9 @@ unsigned long GetEnvironmentVariable(const std::wstring& name, std::wstring& val
         buffer.assign(length, L'\0');
     }
 }
+
+bool SetEnvironmentVariable(const std::wstring& name, const std::wstring& value)
+{
+    return ::SetEnvironmentVariableW(name.c_str(), value.c_str()) != 0;
+}
 }

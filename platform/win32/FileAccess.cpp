@@ -2,6 +2,7 @@
 
 #include "platform/LastError.h"
 
+#include "platform/win32/Handle.h"
 #include "platform/win32/WindowsApi.h"
 
 #include <utility>
@@ -10,30 +11,7 @@ namespace Platform
 {
 namespace
 {
-class File
-{
-public:
-    explicit File(HANDLE handle) : handle_(handle) {}
-    File(File&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    ~File() { Close(); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    File& operator=(File&&) = delete;
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // Closes now, keeping the last error of what came before.
-    bool Close()
-    {
-        if (!Valid())
-            return true;
-        const BOOL closed = ::CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed != FALSE;
-    }
-
-private:
-    HANDLE handle_;
-};
+using File = Detail::Handle;
 
 bool Fail(DWORD code)
 {
@@ -56,10 +34,32 @@ bool WriteAll(HANDLE file, std::string_view content)
     return true;
 }
 
-// Replaces the file's access list by one entry: Everyone may read and write it. The
-// file's content is kept whether or not this works.
+// What lies at an open handle: only a regular file of a single name may be written or
+// deleted. Sets the last error for anything else.
+bool IsPlainFile(HANDLE file, bool singleName)
+{
+    if (::GetFileType(file) != FILE_TYPE_DISK)
+        return Fail(kErrorBadFileType);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file, &information))
+        return false;
+    if (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+        return Fail(kErrorBadFileType);
+    if (singleName && information.nNumberOfLinks > 1)
+        return Fail(kErrorTooManyLinks);
+    return true;
+}
+
+// Replaces the file's access list by one entry: Everyone may read and write it. Done
+// through a handle of its own that does not follow a reparse point; the file's content
+// is kept whether or not this works (a user who is not the file's owner may not change
+// its list, and needs not: the entry is there).
 void OpenToEveryone(const std::wstring& path)
 {
+    File file(::CreateFileW(path.c_str(), WRITE_DAC | READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.Valid() || !IsPlainFile(file.Get(), true))
+        return;
     SID_IDENTIFIER_AUTHORITY worldAuthority = SECURITY_WORLD_SID_AUTHORITY;
     PSID everyone = nullptr;
     if (!::AllocateAndInitializeSid(&worldAuthority, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone))
@@ -74,36 +74,10 @@ void OpenToEveryone(const std::wstring& path)
     PACL list = nullptr;
     if (::SetEntriesInAclW(1, &access, nullptr, &list) == ERROR_SUCCESS)
     {
-        SECURITY_DESCRIPTOR descriptor;
-        if (::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
-            ::SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE))
-            ::SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, &descriptor);
+        ::SetSecurityInfo(file.Get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
         ::LocalFree(list);
     }
     ::FreeSid(everyone);
-}
-
-// A new file beside the target, under a name no reader looks for; never one that exists.
-File CreateTemporary(const std::wstring& target, std::wstring& temporary)
-{
-    const std::size_t slash = target.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-    const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
-    static const wchar_t digits[] = L"0123456789abcdef";
-    for (unsigned attempt = 0; attempt < 100; ++attempt)
-    {
-        unsigned long long seed = (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
-                                  ::GetTickCount64() ^ (static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ULL);
-        std::wstring suffix;
-        for (int i = 0; i < 8; ++i, seed >>= 4)
-            suffix += digits[seed & 0xF];
-        temporary = folder + L"." + name + L"." + suffix;
-        File file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_HIDDEN, nullptr));
-        if (file.Valid() || ::GetLastError() != ERROR_FILE_EXISTS)
-            return file;
-    }
-    return File(INVALID_HANDLE_VALUE);
 }
 }
 
@@ -142,32 +116,42 @@ bool ReadRegularFile(const std::wstring& path, std::size_t limit, std::string& c
     return true;
 }
 
-bool WriteFileAtomically(const std::wstring& path, std::string_view content)
+bool WriteSharedFile(const std::wstring& path, std::string_view content)
 {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    if (path.empty() || slash == path.size() - 1)
-        return Fail(kErrorPathNotFound);
-    std::wstring temporary;
-    File file = CreateTemporary(path, temporary);
+    File file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.Valid())
         return false;
+    // Cut short only once it is known to be the file itself.
+    if (!IsPlainFile(file.Get(), true) || !::SetEndOfFile(file.Get()))
+    {
+        const DWORD error = ::GetLastError();
+        file.Close();
+        return Fail(error);
+    }
     const bool filled = WriteAll(file.Get(), content) && ::FlushFileBuffers(file.Get());
     DWORD error = filled ? ERROR_SUCCESS : ::GetLastError();
     // The close reports what the file system could not store until then.
     if (!file.Close() && filled)
         error = ::GetLastError();
-    if (error == ERROR_SUCCESS)
-    {
-        OpenToEveryone(temporary);
-        ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        {
-            ::SetLastError(ERROR_SUCCESS);
-            return true;
-        }
-        error = ::GetLastError();
-    }
-    ::DeleteFileW(temporary.c_str());
-    return Fail(error);
+    if (error != ERROR_SUCCESS)
+        return Fail(error);
+    OpenToEveryone(path);
+    ::SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool DeleteRegularFile(const std::wstring& path)
+{
+    File file(::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.Valid() || !IsPlainFile(file.Get(), false))
+        return false;
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    if (!::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof disposition))
+        return false;
+    ::SetLastError(ERROR_SUCCESS);
+    return true;
 }
 }

@@ -1,5 +1,6 @@
 #include "platform/ProcessInfo.h"
 
+#include "platform/win32/Handle.h"
 #include "platform/win32/WindowsApi.h"
 
 #include <cwctype>
@@ -8,23 +9,7 @@ namespace Platform
 {
 namespace
 {
-// Owns a handle and closes it on every way out.
-class Handle
-{
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle()
-    {
-        if (handle_ != nullptr)
-            ::CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+using Detail::Handle;
 
 std::wstring Lowered(std::wstring text)
 {
@@ -74,6 +59,11 @@ bool IsRunningAsAdministrator()
         member = FALSE;
     ::FreeSid(administrators);
     return member != FALSE;
+}
+
+bool IsWebEngineSandboxRefused()
+{
+    return false;
 }
 
 // A desktop is always there to open windows on.

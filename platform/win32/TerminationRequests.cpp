@@ -1,5 +1,6 @@
 #include "platform/TerminationDelivery.h"
 
+#include "platform/win32/SessionWindow.h"
 #include "platform/win32/WindowsApi.h"
 
 #include <atomic>
@@ -9,8 +10,10 @@ namespace Platform
 {
 namespace
 {
-// The system calls the console's control routine on a thread of its own, so the
-// request goes to the handler from there, never from inside an interrupted call.
+// Requests come from the console (the system calls its control routine on a thread of
+// its own) and from the session window's thread; either hands the request to the
+// handler from there, never from inside an interrupted call. Both count as one series:
+// whichever comes second ends the process as if nothing were handled.
 std::atomic<int> requestsSeen{0};
 
 TerminationRequest RequestOf(DWORD event)
@@ -23,7 +26,9 @@ TerminationRequest RequestOf(DWORD event)
     case CTRL_CLOSE_EVENT:
         return TerminationRequest::Close;
     default:
-        return TerminationRequest::Terminate; // CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT
+        // CTRL_LOGOFF_EVENT and CTRL_SHUTDOWN_EVENT never reach a program that loaded
+        // user32, as this one has: the session's end comes to its window.
+        return TerminationRequest::Terminate;
     }
 }
 
@@ -41,12 +46,28 @@ BOOL WINAPI OnControlEvent(DWORD event)
         ::Sleep(INFINITE);
     return TRUE;
 }
+
+// WM_ENDSESSION: the session ends. The system waits while this runs (showing the
+// shutdown block reason, if any) and may end the process once it returns.
+void OnSessionEnd()
+{
+    if (requestsSeen.fetch_add(1) != 0)
+        return;
+    Detail::DeliverTerminationRequest(TerminationRequest::Terminate);
+    ::Sleep(INFINITE);
+}
 }
 
 void WatchTerminationRequests()
 {
     static std::once_flag started;
-    std::call_once(started, [] { ::SetConsoleCtrlHandler(OnControlEvent, TRUE); });
+    std::call_once(started, [] {
+        // A program of the Windows subsystem started from a console has none of its own:
+        // it takes its parent's, so that Ctrl+C and a closed console still reach it.
+        ::AttachConsole(ATTACH_PARENT_PROCESS);
+        ::SetConsoleCtrlHandler(OnControlEvent, TRUE);
+        Detail::StartSessionWindow(OnSessionEnd);
+    });
 }
 
 const char* TerminationRequestName(TerminationRequest request)
@@ -58,9 +79,9 @@ const char* TerminationRequestName(TerminationRequest request)
     case TerminationRequest::Close:
         return "CTRL_CLOSE_EVENT";
     case TerminationRequest::Terminate:
-        return "CTRL_SHUTDOWN_EVENT";
+        return "WM_ENDSESSION";
     }
-    return "CTRL_SHUTDOWN_EVENT";
+    return "WM_ENDSESSION";
 }
 
 void ExitProcessNow(int exitCode)

@@ -12,6 +12,7 @@
 #undef GetCommandLine
 #undef GetDriveType
 #undef GetEnvironmentVariable
+#undef SetEnvironmentVariable
 #undef GetModuleFileName
 #undef LoadLibrary
 #undef ShellExecute

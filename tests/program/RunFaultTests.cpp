@@ -2,6 +2,7 @@
 // out nothing, termination signals in the middle of a run, a crash reporter of the same
 // name on a library search path, a log volume that is full.
 
+#include "support/Processes.h"
 #include "support/ProgramSandbox.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"

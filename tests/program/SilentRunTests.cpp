@@ -155,6 +155,22 @@ TEST(MissingKernel, BothModesFailWithTheDiagnosticText)
     }
 }
 
+// Paths and arguments are bytes here, and need not be UTF-8: the log shows such a byte as
+// U+FFFD and loses no record for it.
+TEST(MissingKernel, APathOrArgumentThatIsNotUtf8LosesNoRecord)
+{
+    ProgramSandbox sandbox(ProgramSandbox::Layout{true, false, true}, "J\xfcrgen");
+    const auto result = sandbox.Run({"--silent", "f\xfcr"}, "");
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitStatus, StatusOf(1603));
+    const std::string log = sandbox.LogText();
+    const std::string shown = (sandbox.ProgramFolder().parent_path() / "J\xef\xbf\xbdrgen" / "KorvaneUpdaterKernel.so").string();
+    EXPECT_NE(log.find("]: version=12,10,151,0. command_line=--silent f\xef\xbf\xbdr \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("std::exception::what: " + shown + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[ExceptionHelper::TagError*] = 126"), std::string::npos) << log;
+    EXPECT_NE(log.find("]: exit code=1603\n"), std::string::npos) << log;
+}
+
 // The window library is loaded only for the window: without it the silent mode still
 // runs, and the windowed mode fails with the library's diagnostic text.
 TEST(MissingWindowLibrary, OnlyTheWindowedModeFails)

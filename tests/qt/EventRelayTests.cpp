@@ -2,6 +2,8 @@
 #include "kernel_bridge/KernelHost.h"
 #include "kernel_bridge/PageEventOrder.h"
 #include "kernel_bridge/QtKernelWrapper.h"
+#include "common/RunInProgress.h"
+#include "platform/ShutdownBlockReason.h"
 #include "support/EventWait.h"
 #include "qt/KernelFixture.h"
 
@@ -169,6 +171,50 @@ TEST_F(EventRelayTest, KernelThreadEventsReachThePageSideOnTheGuiThreadInOrder)
     EXPECT_NE(LogText().find("]: emit ScenarioDetectedSignal\n"), std::string::npos);
     EXPECT_NE(LogText().find("[trace]"), std::string::npos);
     EXPECT_NE(LogText().find("]: emit ComponentsProgressPositionChangedSignal. progress=100\n"), std::string::npos);
+}
+
+// While a started run goes, the system is told why the session should wait; whichever
+// end the run comes to takes the reason back.
+TEST_F(EventRelayTest, AStartedRunAsksTheSessionToWaitUntilItEnds)
+{
+    struct Case
+    {
+        const char* simulation;
+        const char* end;
+        bool interrupt;
+    } cases[] = {
+        {"step_ms=1", "Complete", false},
+        {"step_ms=1,outcome=error", "Error", false},
+        {"step_ms=50", "Interrupted", true},
+        {"step_ms=0,disk_full=1", "NotEnoughDiskSpace", false},
+        {"step_ms=0,busy=1", "AnotherInstallationInProgress", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.end);
+        Configure(c.simulation);
+        {
+            QtKernelWrapper kernel;
+            SignalRecorder recorder(kernel);
+            const auto came = [&recorder](const std::string& event) {
+                return std::any_of(recorder.events.begin(), recorder.events.end(),
+                                   [&event](const std::string& line) { return line.rfind(event, 0) == 0; });
+            };
+            kernel.Init();
+            ASSERT_TRUE(Testing::WaitUntil([&] { return came("ScenarioDetected"); }));
+            kernel.Start();
+            EXPECT_EQ(Platform::GetShutdownBlockReason(), KorvaneCommon::RunInProgress::kShutdownBlockReason);
+            if (c.interrupt)
+            {
+                ASSERT_TRUE(Testing::WaitUntil([&] { return came("Started"); }));
+                kernel.Interrupt();
+            }
+            ASSERT_TRUE(Testing::WaitUntil([&] { return came(c.end); }));
+            EXPECT_EQ(Platform::GetShutdownBlockReason(), L"");
+        }
+        // The next row's kernel starts from its own configuration.
+        KernelHost::Destroy();
+    }
 }
 
 // Values of which only the latest counts reach the page in the order their latest values

@@ -144,13 +144,4 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     }
     return result;
 }
-
-unsigned long EndedProcessId()
-{
-    pid_t child = 0;
-    char* argv[] = {const_cast<char*>("/bin/true"), nullptr};
-    ::posix_spawn(&child, "/bin/true", nullptr, nullptr, argv, nullptr);
-    ::waitpid(child, nullptr, 0);
-    return static_cast<unsigned long>(child);
-}
 }

@@ -28,7 +28,4 @@ using WhileRunning = std::function<void(int processId)>;
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment, int timeLimitSeconds = 60,
                          const WhileRunning& whileRunning = {});
-
-// The id of a process that has just ended, which no process has any more.
-unsigned long EndedProcessId();
 }

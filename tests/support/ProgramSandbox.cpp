@@ -12,11 +12,12 @@ ProgramSandbox::ProgramSandbox() : ProgramSandbox(Layout{})
 {
 }
 
-ProgramSandbox::ProgramSandbox(const Layout& layout) : programFolder_(KORVANE_BIN_DIR)
+ProgramSandbox::ProgramSandbox(const Layout& layout, const std::string& folderName) : programFolder_(KORVANE_BIN_DIR)
 {
     if (layout.copyProgram)
     {
-        programFolder_ = copyFolder_.Path();
+        programFolder_ = copyFolder_.Path() / folderName;
+        fs::create_directories(programFolder_);
         const fs::path bin(KORVANE_BIN_DIR);
         fs::copy_file(bin / "korvaneupdater", programFolder_ / "korvaneupdater");
         if (layout.withKernel)

@@ -26,7 +26,8 @@ public:
     };
 
     ProgramSandbox();
-    explicit ProgramSandbox(const Layout& layout);
+    // A copy goes into `folderName` below a temporary folder (empty: that folder itself).
+    explicit ProgramSandbox(const Layout& layout, const std::string& folderName = std::string());
 
     // Runs the program with KORVANE_SIM set to the simulation (plus the journal).
     ProgramResult Run(const std::vector<std::string>& arguments, const std::string& simulation,

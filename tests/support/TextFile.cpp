@@ -27,7 +27,12 @@ std::vector<std::string> ReadLines(const boost::filesystem::path& path)
     std::istringstream stream(ReadFile(path));
     std::vector<std::string> lines;
     for (std::string line; std::getline(stream, line);)
+    {
+        // Lines ended by CR LF (as the log's on Windows) are lines all the same.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
+    }
     return lines;
 }
 

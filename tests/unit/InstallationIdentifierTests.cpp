@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cctype>
 #include <string>
 
@@ -18,6 +22,17 @@ const std::string kGuid = "f19d2bb86e4a92e9a09f6f21e77bd2f9d4f0899eb9efbf340281a
                           "f7b3205946ed2e45137de23ff78c9645"; // 3F2504E0-4F89-11D3-9A0C-0305E82C3301
 const std::string kSixteen = "f92b8aff320c4142d2553136f03b784ee106c4cb7862e70848bfa4aa72035409"; // 0123456789abcdef
 const std::string kUtf8 = "78b8ea394f36492816a35cac8c6254fc"; // "Ger\xC3\xA4t-7"
+// Its bytes read as the writer's narrow encoding: UTF-8 here, the ANSI code page on
+// Windows (which reads the two bytes of the a-umlaut as two characters unless it is UTF-8).
+#ifdef _WIN32
+const std::wstring kUtf8Identifier = ::GetACP() == CP_UTF8 ? L"Ger\u00e4t-7" : [] {
+    wchar_t wide[16] = {};
+    ::MultiByteToWideChar(CP_ACP, 0, "Ger\xC3\xA4t-7", -1, wide, 16);
+    return std::wstring(wide);
+}();
+#else
+const std::wstring kUtf8Identifier = L"Ger\u00e4t-7";
+#endif
 
 std::string Upper(std::string text)
 {
@@ -38,7 +53,7 @@ TEST(InstallationIdentifier, DecodesTheFirstWord)
         {"lower case", kGuid, L"3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
         {"upper case", Upper(kGuid), L"3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
         {"a whole padding block", kSixteen, L"0123456789abcdef"},
-        {"UTF-8 plaintext", kUtf8, L"Ger\u00e4t-7"},
+        {"a plaintext in the system's narrow encoding", kUtf8, kUtf8Identifier.c_str()},
         {"leading white space and a line end", " \t\r\n" + kSixteen + "\r\n", L"0123456789abcdef"},
         {"only the first word", kSixteen + "\n" + kGuid + " more text", L"0123456789abcdef"},
         {"garbage between the digits is skipped",

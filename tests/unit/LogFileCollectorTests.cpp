@@ -1,5 +1,6 @@
 #include "common/LogFileCollector.h"
-#include "support/ProgramRun.h"
+#include "platform/TextConversion.h"
+#include "support/Processes.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
 
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using Log::LogFileCollector;
 namespace fs = boost::filesystem;
@@ -25,26 +21,10 @@ std::string LogName(const std::string& time, const std::string& stem, unsigned l
 }
 
 using Testing::EndedProcessId;
+using Testing::RunningProcess;
 
-// A running "sleep" that the test ends.
-class SleepingProcess
-{
-public:
-    SleepingProcess()
-    {
-        char* argv[] = {const_cast<char*>("/bin/sleep"), const_cast<char*>("60"), nullptr};
-        ::posix_spawn(&pid_, "/bin/sleep", nullptr, nullptr, argv, nullptr);
-    }
-    ~SleepingProcess()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    unsigned long Id() const { return static_cast<unsigned long>(pid_); }
-
-private:
-    pid_t pid_ = 0;
-};
+// The stem of a running process's program, as log names carry it.
+const std::string kRunningStem = Platform::WideToUtf8(RunningProcess::Stem());
 }
 
 TEST(LogFileCollector, RecognisesOnlyThisProgramsLogNames)
@@ -71,11 +51,11 @@ TEST(LogFileCollector, RecognisesOnlyThisProgramsLogNames)
 TEST(LogFileCollector, LimitsTheFilesOfAllRunsButSparesRunningOnesAndStrangers)
 {
     Testing::TempFolder folder;
-    SleepingProcess running;
+    RunningProcess running;
     const unsigned long ended = EndedProcessId();
     const unsigned long endedToo = EndedProcessId();
     const unsigned long self = 999999;
-    const std::string stem = "sleep";
+    const std::string stem = kRunningStem;
 
     const std::string old1 = LogName("1", stem, ended), old2 = LogName("2", stem, endedToo);
     const std::string live = LogName("3", stem, running.Id());
@@ -83,7 +63,7 @@ TEST(LogFileCollector, LimitsTheFilesOfAllRunsButSparesRunningOnesAndStrangers)
     for (const auto& name : {old1, old2, live, stranger, std::string("notes.txt")})
         Testing::WriteFile(folder.Path() / name, std::string(400, 'x'));
 
-    LogFileCollector collector(folder.Path(), L"sleep", self, 1000, 0, 50);
+    LogFileCollector collector(folder.Path(), RunningProcess::Stem(), self, 1000, 0, 50);
     EXPECT_EQ(collector.scan_for_files(boost::log::sinks::file::scan_matching), 2u);
 
     // This run's finished file: 400 + 400 + 400 > 1000, so the oldest earlier run goes.
@@ -122,20 +102,20 @@ TEST(LogFileCollector, KeepsNoMoreThanTheFileCountLimit)
 TEST(LogFileCollector, MakesRoomAtStartCountingTheFilesOfRunsStillGoing)
 {
     Testing::TempFolder folder;
-    SleepingProcess running;
+    RunningProcess running;
     const unsigned long ended = EndedProcessId();
     for (int i = 1; i <= 4; ++i)
-        Testing::WriteFile(folder.Path() / LogName(std::to_string(i), "sleep", ended), std::string(100, 'x'));
-    const std::string live = LogName("5", "sleep", running.Id());
+        Testing::WriteFile(folder.Path() / LogName(std::to_string(i), kRunningStem, ended), std::string(100, 'x'));
+    const std::string live = LogName("5", kRunningStem, running.Id());
     Testing::WriteFile(folder.Path() / live, "x");
 
     // Four files at most: the running one, this run's next one and two old ones.
-    LogFileCollector collector(folder.Path(), L"sleep", 999999, 1 << 20, 0, 4);
+    LogFileCollector collector(folder.Path(), RunningProcess::Stem(), 999999, 1 << 20, 0, 4);
     collector.scan_for_files(boost::log::sinks::file::scan_matching);
 
     const auto left = Testing::FilesIn(folder.Path());
     ASSERT_EQ(left.size(), 3u);
-    EXPECT_EQ(left[0].filename().string(), LogName("3", "sleep", ended));
+    EXPECT_EQ(left[0].filename().string(), LogName("3", kRunningStem, ended));
     EXPECT_EQ(left[2].filename().string(), live);
 }
 

@@ -71,6 +71,14 @@ TEST(FunctionName, QualifiedNameFromTheCompilersSignature)
         {"DllHelper::Detail::Dll<Tag>::~Dll() [with Tag = DllHelper::DllTag]", L"DllHelper::Detail::Dll<Tag>::~Dll"},
         {"void {anonymous}::Helper(int)", L"{anonymous}::Helper"},
         {"void A::Callable::operator()(int)", L"A::Callable::operator()"},
+        // MSVC's forms (__FUNCSIG__)
+        {"void __cdecl KorvaneCommon::LocalizationOptions::SaveLocale(unsigned __int64)",
+         L"KorvaneCommon::LocalizationOptions::SaveLocale"},
+        {"class std::vector<struct std::pair<int,int>,class std::allocator<struct std::pair<int,int> > > __cdecl "
+         "A::Pairs(const class std::map<int,int> &)",
+         L"A::Pairs"},
+        {"auto __cdecl KorvaneUpdater::`anonymous-namespace'::ConnectHandlers::<lambda_3>::operator ()(int) const",
+         L"KorvaneUpdater::`anonymous-namespace'::ConnectHandlers::<lambda>::operator ()"},
         {"", L""},
     };
     for (const Case& c : cases)
@@ -129,4 +137,20 @@ TEST(LogStatement, NonAsciiTextIsWrittenAsUtf8)
     LOG_INFO(L"wide=\u65e5\u672c\u8a9e narrow=" << std::string("\xd0\xa0\xd1\x83\xd1\x81"));
     EXPECT_NE(log.Text().find("wide=\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e narrow=\xd0\xa0\xd1\x83\xd1\x81"),
               std::string::npos);
+}
+
+// A text with a byte that is not UTF-8 (a path or argument in another encoding), or a
+// wide one with a lone surrogate (a Windows file name may hold one), still makes its
+// record: the character shows as U+FFFD and the rest stays.
+TEST(LogStatement, TextThatIsNotUtf8LosesNoRecord)
+{
+    Testing::LogCapture log;
+    LOG_INFO(L"narrow=" << std::string("J\xfcrgen \xe6\x97") << L" end");
+    std::wstring wide = L"wide=a";
+    wide += static_cast<wchar_t>(0xD800);
+    wide += L"b";
+    LOG_INFO(wide << L" end");
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("]: narrow=J\xef\xbf\xbdrgen \xef\xbf\xbd end\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("]: wide=a\xef\xbf\xbd" "b end\n"), std::string::npos) << text;
 }

@@ -1,5 +1,6 @@
 #include "common/Log.h"
 #include "common/LoggingInitialization.h"
+#include "platform/ProcessInfo.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -12,7 +13,6 @@
 
 #include <climits>
 #include <regex>
-#include <unistd.h>
 
 namespace
 {
@@ -58,7 +58,7 @@ TEST(Logger, EveryLineHasTheRecordLayoutAndTheFileItsName)
     const auto files = Testing::FilesIn(log.Folder());
     ASSERT_EQ(files.size(), 1u);
     const std::regex name(R"(\d{4}\.\d{2}\.\d{2}_\d{2}\.\d{2}\.\d{2}\.\d{6}_korvane_unit_tests_pid=)" +
-                          std::to_string(::getpid()) + R"(\.txt)");
+                          std::to_string(Platform::GetCurrentProcessId()) + R"(\.txt)");
     EXPECT_TRUE(std::regex_match(files[0].filename().string(), name)) << files[0];
 
     const auto lines = Testing::ReadLines(files[0]);
@@ -108,6 +108,9 @@ TEST(Logger, ARunKeepsAtMostOneRotatedFileBesideTheCurrentOne)
     EXPECT_LE(total, 2 * 4096u + 1024u);
 }
 
+// The suite's folders follow HOME and XDG_DATA_HOME here; on Windows they are the
+// system's own (the program's tests under Wine cover them).
+#ifndef _WIN32
 TEST(InitializeLogging, WritesIntoTheSuiteLogsFolder)
 {
     Testing::TempFolder home;
@@ -133,3 +136,4 @@ TEST(InitializeLogging, WithoutAHomeTheProgramRunsWithoutALog)
     EXPECT_EQ(Log::Instance::Get(), nullptr);
     EXPECT_NO_THROW(LOG_ERROR(L"goes nowhere"));
 }
+#endif

@@ -281,7 +281,7 @@ TEST(FileAccess, WritesANewFileInPlaceOfWhateverIsThere)
         }
         const mode_t umask = ::umask(077);
         const ErrorCode error = Testing::WithoutWaitingOn({file}, [&] {
-            WriteFileAtomically(file.wstring(), "12");
+            WriteSharedFile(file.wstring(), "12");
             return GetLastError();
         });
         ::umask(umask);

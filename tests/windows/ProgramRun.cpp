@@ -64,6 +64,21 @@ WindowsRun RunWindowsProgram(const std::wstring& program, const std::wstring& ar
 
     WindowsRun run;
     run.processId = process.dwProcessId;
+    if (options.whileRunning)
+    {
+        try
+        {
+            options.whileRunning(process.dwProcessId);
+        }
+        catch (...)
+        {
+            ::TerminateProcess(process.hProcess, 1);
+            ::WaitForSingleObject(process.hProcess, INFINITE);
+            ::CloseHandle(process.hThread);
+            ::CloseHandle(process.hProcess);
+            throw;
+        }
+    }
     run.finished = ::WaitForSingleObject(process.hProcess, static_cast<DWORD>(options.timeout.count())) ==
                    WAIT_OBJECT_0;
     if (!run.finished)

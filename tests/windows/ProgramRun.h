@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,8 @@ struct WindowsRunOptions
     // Variables set for the child on top of this process's environment.
     std::vector<std::pair<std::wstring, std::wstring>> environment;
     std::chrono::milliseconds timeout{120000};
+    // What the test does to the program while it runs, given its process id.
+    std::function<void(unsigned long processId)> whileRunning;
 };
 
 // CreateProcessW of `program` with the command line `arguments` (joined as given), waits

@@ -5,8 +5,11 @@
 #include "common/SuiteFolders.h"
 #include "common/UpdaterUrls.h"
 #include "platform/CommandLine.h"
+#include "platform/CrashSignals.h"
 #include "platform/DriveType.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/FileAccess.h"
+#include "platform/FolderBrowser.h"
 #include "platform/FileTime.h"
 #include "platform/LastError.h"
 #include "platform/LibraryNames.h"
@@ -169,6 +172,77 @@ TEST_F(SuiteFoldersTest, TheSavedLanguageIsOpenToEveryone)
     EXPECT_TRUE(reads && writes) << std::hex << granted;
 }
 
+namespace
+{
+LONG WINAPI SystemFilter(EXCEPTION_POINTERS*)
+{
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+long ProgramFilter(Platform::CrashInformation*)
+{
+    return Platform::kExceptionExecuteHandler;
+}
+}
+
+// The program's filter is taken away at a normal exit: what the system had before (the
+// C run-time's filter) must be there again, not no filter at all.
+TEST(WindowsCrashes, TakingTheFilterAwayPutsBackTheOneThatWasThere)
+{
+    const LPTOP_LEVEL_EXCEPTION_FILTER outer = ::SetUnhandledExceptionFilter(SystemFilter);
+    EXPECT_EQ(Platform::SetUnhandledExceptionFilter(ProgramFilter), nullptr);
+    const LPTOP_LEVEL_EXCEPTION_FILTER installed = ::SetUnhandledExceptionFilter(SystemFilter);
+    EXPECT_NE(installed, SystemFilter);
+    ::SetUnhandledExceptionFilter(installed);
+
+    EXPECT_EQ(Platform::SetUnhandledExceptionFilter(nullptr), ProgramFilter);
+    EXPECT_EQ(::SetUnhandledExceptionFilter(outer), SystemFilter);
+}
+
+// Option files are read only when they are regular files within the limit; what else
+// may be found at their names (a folder, a device, a file another program holds without
+// sharing) is refused at once, with the system's code.
+TEST(WindowsFileAccess, ReadsOnlyRegularFilesUpToTheLimit)
+{
+    Testing::TempFolder folder;
+    const auto file = folder.Path() / "lang";
+    Testing::WriteFile(file, "12");
+    const auto large = folder.Path() / "large";
+    Testing::WriteFile(large, std::string(17, '1'));
+    const auto held = folder.Path() / "held";
+    Testing::WriteFile(held, "3");
+    const HANDLE holder = ::CreateFileW(held.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    struct Case
+    {
+        std::wstring path;
+        bool read;
+        Platform::ErrorCode error;
+    } cases[] = {
+        {file.wstring(), true, Platform::kErrorSuccess},
+        {large.wstring(), false, Platform::kErrorFileTooLarge},
+        {folder.Path().wstring(), false, Platform::kErrorAccessDenied}, // a folder opens only with backup semantics
+        {L"NUL", false, Platform::kErrorBadFileType},
+        {L"\\\\.\\NUL", false, Platform::kErrorBadFileType},
+        {held.wstring(), false, ERROR_SHARING_VIOLATION},
+        {(folder.Path() / "missing").wstring(), false, Platform::kErrorFileNotFound},
+    };
+    for (const Case& c : cases)
+    {
+        std::string content = "before";
+        EXPECT_EQ(Platform::ReadRegularFile(c.path, 16, content), c.read) << Platform::WideToUtf8(c.path);
+        EXPECT_EQ(Platform::GetLastError(), c.error) << Platform::WideToUtf8(c.path);
+        EXPECT_EQ(content, c.read ? "12" : "before") << Platform::WideToUtf8(c.path);
+    }
+    // The console, where there is one, is a device as well.
+    std::string content;
+    if (!Platform::ReadRegularFile(L"CON", 16, content))
+        EXPECT_NE(Platform::GetLastError(), Platform::kErrorSuccess);
+    EXPECT_TRUE(content.empty());
+    ::CloseHandle(holder);
+}
+
 TEST(WindowsText, WideTextIsUtf16BothWays)
 {
     struct Case
@@ -216,6 +290,42 @@ TEST(WindowsDrives, TheTypeIsThatOfTheSelectedPathItself)
     // it, where Windows answers kDriveNoRootDir for a path that is not a drive's root.)
     EXPECT_EQ(Platform::GetDriveType(L"Q:\\"), Platform::kDriveNoRootDir);
     EXPECT_TRUE(Platform::IsDriveReady(L"C:\\"));
+}
+
+// The folder browser's OK button follows the selection by the drive type and what lies
+// at the path. (Under Wine every drive here is fixed: the rows of removable and optical
+// drives are not shown.)
+TEST(WindowsFolderBrowser, OkFollowsTheSelectedPath)
+{
+    using Platform::BrowseCheck;
+    using Platform::OkButton;
+    Testing::TempFolder folder;
+    const std::wstring file = (folder.Path() / "chosen.txt").wstring();
+    Testing::WriteFile(file, "x");
+    const std::wstring here = folder.Path().wstring();
+    const std::wstring missing = (folder.Path() / "missing").wstring();
+    struct Case
+    {
+        BrowseCheck check;
+        std::wstring path;
+        OkButton button;
+    } cases[] = {
+        {BrowseCheck::FileOrFolder, L"", OkButton::Disable},
+        {BrowseCheck::FileOrFolder, here, OkButton::Unchanged},
+        {BrowseCheck::FileOrFolder, file, OkButton::Unchanged},
+        {BrowseCheck::FileOrFolder, L"\\\\server\\share\\folder", OkButton::Unchanged},
+        {BrowseCheck::FolderAnyDrive, L"", OkButton::Disable},
+        {BrowseCheck::FolderAnyDrive, file, OkButton::Disable},
+        {BrowseCheck::FolderAnyDrive, here, OkButton::Unchanged},
+        {BrowseCheck::FolderAnyDrive, missing, OkButton::Unchanged},
+        {BrowseCheck::FolderFixedDrive, L"", OkButton::Disable},
+        {BrowseCheck::FolderFixedDrive, file, OkButton::Disable},
+        {BrowseCheck::FolderFixedDrive, here, OkButton::Unchanged},
+        {BrowseCheck::FolderFixedDrive, L"C:\\", OkButton::Unchanged},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Platform::SelectionRule(c.check, c.path), c.button)
+            << static_cast<int>(c.check) << " " << Platform::WideToUtf8(c.path);
 }
 
 TEST(WindowsRestart, TheShutdownPrivilegeIsEnabledInTheProcessToken)

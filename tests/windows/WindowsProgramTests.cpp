@@ -16,8 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 using Testing::RunWindowsProgram;
 using Testing::WindowsRun;
@@ -75,6 +81,64 @@ protected:
 
     Testing::SuiteHome home_;
 };
+
+std::vector<std::string> LinesOf(const boost::filesystem::path& file)
+{
+    return boost::filesystem::exists(file) ? Testing::ReadLines(file) : std::vector<std::string>{};
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line)
+{
+    for (std::string each : lines)
+    {
+        if (!each.empty() && each.back() == '\r')
+            each.pop_back();
+        if (each == line)
+            return true;
+    }
+    return false;
+}
+
+// Waits until the kernel's journal holds the line.
+void WaitForJournal(const boost::filesystem::path& journal, const std::string& line)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HasLine(LinesOf(journal), line))
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the journal never showed: " + line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// The program's top-level windows of the session window's class.
+std::vector<HWND> SessionWindowsOf(unsigned long processId)
+{
+    std::vector<HWND> windows;
+    for (HWND window = nullptr; (window = ::FindWindowExW(nullptr, window, L"KorvaneUpdaterSession", nullptr));)
+    {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId)
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+// Runs a Windows program of the system (wineboot and the like) and waits for it.
+void RunSystemProgram(const std::wstring& commandLine)
+{
+    std::wstring line = commandLine;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &process))
+        << ::GetLastError();
+    ::WaitForSingleObject(process.hProcess, 60000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
 
 // Every line of the log ended by CR LF, each record in the record layout (a record's text
 // may go on over further lines), the last exit code record with the given code.
@@ -149,17 +213,23 @@ TEST_F(WindowsProgram, AKernelThatCannotBeUsedFailsTheStartWithTheSystemsCode)
     Testing::TempFolder texts;
     const auto notALibrary = texts.Path() / "text.dll";
     Testing::WriteFile(notALibrary, "not a library\r\n");
+    const auto kernel = BinFolder() / Platform::kKernelLibraryName;
     struct Case
     {
         const char* name;
         boost::filesystem::path kernel;
+        const wchar_t* simulation;
         std::string what; // the library or the export that failed
         const char* code;
     } cases[] = {
-        {"missing", {}, Platform::WideToUtf8(Platform::kKernelLibraryName), "= 126\r\n"},
-        {"not a library", notALibrary, Platform::WideToUtf8(Platform::kKernelLibraryName), "= 193\r\n"},
-        {"no kernel export", BinFolder() / Platform::kCrashHandlerLibraryName, "std::exception::what: CreateParameters\r\n",
-         "= 127\r\n"},
+        {"missing", {}, L"step_ms=0", Platform::WideToUtf8(Platform::kKernelLibraryName), "= 126\r\n"},
+        {"not a library", notALibrary, L"step_ms=0", Platform::WideToUtf8(Platform::kKernelLibraryName), "= 193\r\n"},
+        {"no kernel export", BinFolder() / Platform::kCrashHandlerLibraryName, L"step_ms=0",
+         "std::exception::what: CreateParameters\r\n", "= 127\r\n"},
+        {"parameters of nothing", kernel, L"step_ms=0,null_export=CreateParameters",
+         "std::exception::what: CreateParameters returned nothing\r\n", "Throw in function"},
+        {"a director of nothing", kernel, L"step_ms=0,null_export=CreateDirector",
+         "std::exception::what: CreateDirector returned nothing\r\n", "Throw in function"},
     };
     for (const Case& c : cases)
     {
@@ -167,7 +237,7 @@ TEST_F(WindowsProgram, AKernelThatCannotBeUsedFailsTheStartWithTheSystemsCode)
         Clear();
         Testing::TempFolder folder;
         CopyProgram(folder.Path(), c.kernel);
-        const WindowsRun run = Run(L"--silent", L"step_ms=0", folder.Path());
+        const WindowsRun run = Run(L"--silent", c.simulation, folder.Path());
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 1603u);
         const std::string log = LogOf(run);
@@ -191,8 +261,12 @@ TEST_F(WindowsProgram, KernelThreadsCrashingAtOnceWriteOneReport)
         ASSERT_EQ(reports.size(), 1u);
         const std::string report = Testing::ReadFile(reports[0]);
         EXPECT_NE(report.find("application=korvane antivirus updater\r\n"), std::string::npos) << report;
-        EXPECT_NE(report.find("signal=11 (SIGSEGV)\r\n"), std::string::npos) << report;
+        // Read by the crash reporter from the EXCEPTION_POINTERS the system gave the filter:
+        // the code, the faulting instruction's address, and the null pointer written to.
+        EXPECT_NE(report.find("code=0xc0000005 (EXCEPTION_ACCESS_VIOLATION)\r\n"), std::string::npos) << report;
         EXPECT_NE(report.find("address=0x"), std::string::npos) << report;
+        EXPECT_EQ(report.find("address=0x0000000000000000"), std::string::npos) << report;
+        EXPECT_NE(report.find("access=write at 0x0000000000000000\r\n"), std::string::npos) << report;
         EXPECT_NE(report.find("backtrace:\r\n"), std::string::npos) << report;
     }
 }
@@ -253,3 +327,130 @@ TEST_F(WindowsProgram, WithoutTheWindowLibraryThePassiveRunFailsAtStart)
     EXPECT_EQ(run.exitCode, 1603u);
     EXPECT_NE(LogOf(run).find(Platform::WideToUtf8(Platform::kWindowLibraryName)), std::string::npos);
 }
+
+// The program's folder and an argument with characters that no ANSI code page holds
+// together: the log keeps both whole.
+TEST_F(WindowsProgram, ANonAsciiProgramFolderAndArgumentLoseNoRecord)
+{
+    Testing::TempFolder temporary;
+    const boost::filesystem::path folder = temporary.Path() / L"J\u00fcrgen \u03a9 \u65e5\u672c";
+    boost::filesystem::create_directories(folder);
+    CopyProgram(folder, {});
+    const WindowsRun run = Run(L"--silent \"f\u00fcr \u65e5\"", L"step_ms=0", folder);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1603u);
+    const std::string log = LogOf(run);
+    EXPECT_NE(log.find("]: version=12,10,151,0. command_line=--silent f\xc3\xbcr \xe6\x97\xa5 \r\n"), std::string::npos)
+        << log;
+    const std::string library = Platform::WideToUtf8((folder / Platform::kKernelLibraryName).wstring());
+    EXPECT_NE(log.find("std::exception::what: " + library + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("= 126\r\n"), std::string::npos) << log;
+    ExpectLogLayout(log, run.processId, 1603);
+}
+
+// A library loaded into the program, built as the window library is and linked the way
+// MSVC links (no data imported without dllimport), writes into the program's log with
+// the program's level and reaches the kernel through the program's kernel host.
+TEST_F(WindowsProgram, TheWindowLibraryUsesTheProgramsLoggerAndKernelHost)
+{
+    Testing::TempFolder folder;
+    CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+    boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_WINDOW_STAND_IN),
+                                 folder.Path() / Platform::kWindowLibraryName);
+    const WindowsRun run = Run(L"", L"step_ms=0,language=de", folder.Path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    const std::string log = LogOf(run);
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[info\].*\[KorvaneUpdater\]\[KorvaneRunWindow\]\[\d+\]: )"
+                                                  R"(window library stand-in\. language=de\r\n)")))
+        << log;
+    ExpectLogLayout(log, run.processId, 0);
+}
+
+// Log-off, restart and shut-down reach a program of the Windows subsystem only as
+// WM_QUERYENDSESSION and WM_ENDSESSION to its top-level windows: the silent run has a
+// hidden one, and ends as on a termination request. Wine's wineboot --end-session asks
+// the prefix's programs to end the session as Windows does (it needs a display).
+TEST_F(WindowsProgram, TheEndOfTheSessionInterruptsTheSilentRun)
+{
+    if (::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+        GTEST_SKIP() << "no X display: Wine makes no windows without one";
+    Testing::TempFolder folder;
+    const auto journal = folder.Path() / "journal.txt";
+    WindowsRunOptions options;
+    options.whileRunning = [&](unsigned long processId) {
+        WaitForJournal(journal, "event Started");
+        const std::vector<HWND> windows = SessionWindowsOf(processId);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_FALSE(::IsWindowVisible(windows[0]));
+        EXPECT_EQ(::GetParent(windows[0]), nullptr);
+        RunSystemProgram(L"wineboot.exe --end-session");
+    };
+    const WindowsRun run =
+        Run(L"--silent", L"scenario=Install,step_ms=100,journal=" + journal.wstring(), BinFolder(), options);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1602u);
+    const auto lines = LinesOf(journal);
+    EXPECT_TRUE(HasLine(lines, "call Interrupt"));
+    EXPECT_TRUE(HasLine(lines, "event Interrupted"));
+    EXPECT_FALSE(HasLine(lines, "event Complete"));
+    const std::string log = LogOf(run);
+    EXPECT_NE(log.find("]: termination requested. signal=WM_ENDSESSION\r\n"), std::string::npos) << log;
+    ExpectLogLayout(log, run.processId, 1602);
+}
+
+// Earlier runs' logs count against the folder's limits: a run makes room for its own by
+// deleting the oldest, and leaves files of other names alone.
+TEST_F(WindowsProgram, TheLogFolderKeepsItsLimitsAcrossRuns)
+{
+    const WindowsRun earlier = Run(L"--silent", L"scenario=LatestVersion,step_ms=0");
+    ASSERT_TRUE(earlier.finished);
+    Clear();
+    const auto logs = KorvaneCommon::SuiteFolders::Logs();
+    boost::filesystem::create_directories(logs);
+    std::vector<std::string> planted;
+    for (int i = 0; i < 60; ++i)
+    {
+        char name[96];
+        std::snprintf(name, sizeof name, "2020.01.01_10.00.%02d.000000_korvaneupdater_pid=%lu.txt", i,
+                      earlier.processId);
+        planted.push_back(name);
+        Testing::WriteFile(logs / name, "an earlier run\r\n");
+    }
+    Testing::WriteFile(logs / "notes.txt", "kept\r\n");
+
+    const WindowsRun run = Run(L"--silent", L"scenario=LatestVersion,step_ms=0");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    // Fifty log files at most, this run's among them; the oldest went first.
+    EXPECT_FALSE(boost::filesystem::exists(logs / planted[10]));
+    EXPECT_TRUE(boost::filesystem::exists(logs / planted.back()));
+    EXPECT_TRUE(boost::filesystem::exists(logs / "notes.txt"));
+    EXPECT_LE(Testing::FilesIn(logs).size(), 51u);
+    const std::string own = "_korvaneupdater_pid=" + std::to_string(run.processId) + ".txt";
+    const auto files = Testing::FilesIn(logs);
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&own](const boost::filesystem::path& file) {
+        return file.filename().string().find(own) != std::string::npos;
+    }));
+}
+
+// The program starts from a download folder, where anything may lie beside it: libraries
+// planted there under the names of system libraries that it, the kernel or the system's
+// own libraries load at run time are never loaded. (Wine prefers its built-in system
+// libraries to any file of the same name, so this guards only against the program loading
+// them itself; the search order is set for Windows, docs/windows.md.)
+TEST_F(WindowsProgram, LibrariesPlantedBesideTheProgramAreNotLoaded)
+{
+    Testing::TempFolder folder;
+    CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+    const std::vector<std::wstring> names = {L"version.dll", L"uxtheme.dll", L"cryptbase.dll", L"profapi.dll",
+                                             L"dbghelp.dll", L"winmm.dll", L"mswsock.dll", L"bcrypt.dll"};
+    for (const std::wstring& name : names)
+        boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_PLANTED_LIBRARY), folder.Path() / name);
+    const WindowsRun run = Run(L"--silent", L"scenario=Install,step_ms=0", folder.Path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    for (const std::wstring& name : names)
+        EXPECT_FALSE(boost::filesystem::exists(folder.Path() / (name + L".loaded"))) << Platform::WideToUtf8(name);
+}
+

@@ -1,8 +1,7 @@
 #include "simulator/crash_handler/CrashReport.h"
 
-#include "platform/win32/WindowsApi.h"
+#include <shlobj.h>
 
-#include <csignal>
 #include <cwchar>
 
 namespace KorvaneCrashHandler
@@ -56,15 +55,17 @@ private:
     std::size_t length_ = 0;
 };
 
-const wchar_t* SignalName(int signal)
+const wchar_t* ExceptionName(DWORD code)
 {
-    switch (signal)
+    switch (code)
     {
-    case SIGSEGV: return L"SIGSEGV";
-    case SIGILL: return L"SIGILL";
-    case SIGFPE: return L"SIGFPE";
-    case SIGABRT: return L"SIGABRT";
-    default: return L"signal";
+    case EXCEPTION_ACCESS_VIOLATION: return L"EXCEPTION_ACCESS_VIOLATION";
+    case EXCEPTION_STACK_OVERFLOW: return L"EXCEPTION_STACK_OVERFLOW";
+    case EXCEPTION_ILLEGAL_INSTRUCTION: return L"EXCEPTION_ILLEGAL_INSTRUCTION";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: return L"EXCEPTION_INT_DIVIDE_BY_ZERO";
+    case EXCEPTION_IN_PAGE_ERROR: return L"EXCEPTION_IN_PAGE_ERROR";
+    case 0x40000015: return L"STATUS_FATAL_APP_EXIT";
+    default: return L"exception";
     }
 }
 
@@ -149,8 +150,10 @@ void AppendBacktrace(Text& report)
 }
 }
 
-bool WriteCrashReport(const std::wstring& application, const Platform::CrashInformation& crash)
+bool WriteCrashReport(const std::wstring& application, const EXCEPTION_POINTERS& exception)
 {
+    const EXCEPTION_RECORD& record = *exception.ExceptionRecord;
+    const DWORD thread = ::GetCurrentThreadId(); // the crashing thread: the filter runs on it
     // Kept off the stack, which may be all but used up (a stack overflow); the crash filter
     // lets one crash at a time through.
     static Text folder;
@@ -180,7 +183,7 @@ bool WriteCrashReport(const std::wstring& application, const Platform::CrashInfo
     path.Append(L"_pid=");
     path.AppendUnsigned(process);
     path.Append(L"_thread=");
-    path.AppendUnsigned(crash.thread);
+    path.AppendUnsigned(thread);
     path.Append(L".txt");
 
     const HANDLE file = ::CreateFileW(path.Get(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -193,15 +196,22 @@ bool WriteCrashReport(const std::wstring& application, const Platform::CrashInfo
     report.Append(L"\r\nprocess=");
     report.AppendUnsigned(process);
     report.Append(L"\r\nthread=");
-    report.AppendUnsigned(crash.thread);
-    report.Append(L"\r\nsignal=");
-    report.AppendUnsigned(static_cast<unsigned long long>(crash.signal));
+    report.AppendUnsigned(thread);
+    report.Append(L"\r\ncode=0x");
+    report.AppendUnsigned(record.ExceptionCode, 16, 8);
     report.Append(L" (");
-    report.Append(SignalName(crash.signal));
-    report.Append(L")\r\ncode=0x");
-    report.AppendUnsigned(static_cast<unsigned long long>(static_cast<unsigned>(crash.code)), 16, 8);
-    report.Append(L"\r\naddress=0x");
-    report.AppendUnsigned(reinterpret_cast<unsigned long long>(crash.address), 16, 16);
+    report.Append(ExceptionName(record.ExceptionCode));
+    report.Append(L")\r\naddress=0x");
+    report.AppendUnsigned(reinterpret_cast<unsigned long long>(record.ExceptionAddress), 16, 16);
+    if ((record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION || record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR) &&
+        record.NumberParameters >= 2)
+    {
+        const ULONG_PTR operation = record.ExceptionInformation[0];
+        report.Append(L"\r\naccess=");
+        report.Append(operation == 0 ? L"read" : operation == 1 ? L"write" : L"execute");
+        report.Append(L" at 0x");
+        report.AppendUnsigned(record.ExceptionInformation[1], 16, 16);
+    }
     report.Append(L"\r\ntime=");
     report.AppendUnsigned(seconds);
     report.Append(L"\r\nbacktrace:\r\n");

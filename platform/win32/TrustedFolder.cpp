@@ -1,0 +1,284 @@
+#include "platform/TrustedFolder.h"
+
+#include "platform/ProcessInfo.h"
+
+#include "platform/win32/FolderSecurity.h"
+#include "platform/win32/Handle.h"
+#include "platform/win32/WindowsApi.h"
+
+#include <sddl.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Platform
+{
+namespace Detail
+{
+namespace
+{
+// TrustedInstaller: S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464.
+bool IsTrustedInstaller(PSID sid)
+{
+    static SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+    PSID trustedInstaller = nullptr;
+    if (!::AllocateAndInitializeSid(&ntAuthority, 6, SECURITY_SERVICE_ID_BASE_RID, 956008885, 3418522649,
+                                    1831038044, 1853292631, 2271478464, 0, 0, &trustedInstaller))
+        return false;
+    const bool equal = ::EqualSid(sid, trustedInstaller) != FALSE;
+    ::FreeSid(trustedInstaller);
+    return equal;
+}
+
+bool IsTrustedAccount(PSID sid, PSID account)
+{
+    return ::IsWellKnownSid(sid, WinLocalSystemSid) || ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
+           IsTrustedInstaller(sid) || (account != nullptr && ::EqualSid(sid, account));
+}
+
+// Rights by which another account could put something into a folder, take something out
+// of it, or change who may.
+constexpr ACCESS_MASK kWriteRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
+                                     WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
+}
+
+FolderTrust JudgeFolderSecurity(PSECURITY_DESCRIPTOR descriptor, PSID account)
+{
+    PSID owner = nullptr;
+    BOOL ownerDefaulted = FALSE;
+    if (!::GetSecurityDescriptorOwner(descriptor, &owner, &ownerDefaulted) || owner == nullptr ||
+        !IsTrustedAccount(owner, account))
+        return FolderTrust::ForeignOwner;
+    BOOL present = FALSE;
+    PACL list = nullptr;
+    BOOL listDefaulted = FALSE;
+    if (!::GetSecurityDescriptorDacl(descriptor, &present, &list, &listDefaulted) || !present || list == nullptr)
+        return FolderTrust::OpenToOthers; // no list: everyone may do anything
+    for (DWORD i = 0; i < list->AceCount; ++i)
+    {
+        void* entry = nullptr;
+        if (!::GetAce(list, i, &entry))
+            return FolderTrust::OpenToOthers;
+        const auto* header = static_cast<const ACE_HEADER*>(entry);
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue; // denials take rights away; other kinds do not apply to files
+        const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+        PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+        // CREATOR OWNER only stands for whoever creates an entry below; that entry's own
+        // owner is judged when it is used.
+        if ((allowed->Mask & kWriteRights) != 0 && !IsTrustedAccount(sid, account) &&
+            !::IsWellKnownSid(sid, WinCreatorOwnerSid))
+            return FolderTrust::OpenToOthers;
+    }
+    return FolderTrust::Trusted;
+}
+
+PSECURITY_DESCRIPTOR NewProtectedFolderDescriptor()
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    // FA: full control; 0x1200a9: read and execute (FILE_GENERIC_READ | FILE_GENERIC_EXECUTE).
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", SDDL_REVISION_1, &descriptor, nullptr))
+        return nullptr;
+    return descriptor;
+}
+}
+
+namespace
+{
+using Detail::FolderTrust;
+
+struct LocalMemory
+{
+    void operator()(void* memory) const { ::LocalFree(memory); }
+};
+
+using Detail::Handle;
+
+// The account of the process's token, or null.
+std::unique_ptr<void, LocalMemory> ProcessAccount()
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return nullptr;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    const bool read = size != 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    ::CloseHandle(token);
+    if (!read)
+        return nullptr;
+    PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+    const DWORD length = ::GetLengthSid(sid);
+    void* copy = ::LocalAlloc(LMEM_FIXED, length);
+    if (copy == nullptr || !::CopySid(length, copy, sid))
+    {
+        ::LocalFree(copy);
+        return nullptr;
+    }
+    return std::unique_ptr<void, LocalMemory>(copy);
+}
+
+enum class Found
+{
+    Missing,
+    Folder,
+    ReparsePoint,
+    NotAFolder,
+    Unknown
+};
+
+// What is at the path, the entry itself; with the handle open on it. The handle is opened
+// not to follow a reparse point, but a system may open what a link points to all the same
+// (as Wine does): the path's own attributes tell the entry apart from it then.
+Found Inspect(const std::wstring& path, Handle& handle)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+    {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Found::Missing : Found::Unknown;
+    }
+    handle.Reset(::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FILE_ATTRIBUTE_TAG_INFO opened{};
+    if (!handle.Valid() ||
+        !::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &opened, sizeof opened))
+        return Found::Unknown;
+    if ((attributes | opened.FileAttributes) & FILE_ATTRIBUTE_REPARSE_POINT)
+        return Found::ReparsePoint;
+    if (!(opened.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Found::NotAFolder;
+    return Found::Folder;
+}
+
+FolderTrust Judge(HANDLE folder, PSID account)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return FolderTrust::ForeignOwner;
+    const FolderTrust trust = Detail::JudgeFolderSecurity(descriptor, account);
+    ::LocalFree(descriptor);
+    return trust;
+}
+
+bool CreateFolder(const std::wstring& path, bool elevated)
+{
+    if (!elevated)
+        return ::CreateDirectoryW(path.c_str(), nullptr) != FALSE;
+    std::unique_ptr<void, LocalMemory> descriptor(Detail::NewProtectedFolderDescriptor());
+    if (!descriptor)
+        return false;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
+    return ::CreateDirectoryW(path.c_str(), &attributes) != FALSE;
+}
+
+// Gives a folder of a trusted owner the program's own access list.
+bool CloseToOthers(const std::wstring& path)
+{
+    Handle folder(::CreateFileW(path.c_str(), READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    std::unique_ptr<void, LocalMemory> descriptor(Detail::NewProtectedFolderDescriptor());
+    if (!folder.Valid() || !descriptor)
+        return false;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL list = nullptr;
+    ::GetSecurityDescriptorDacl(descriptor.get(), &present, &list, &defaulted);
+    return ::SetSecurityInfo(folder.Get(), SE_FILE_OBJECT,
+                             DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, list,
+                             nullptr) == ERROR_SUCCESS;
+}
+
+// Renames the entry itself, through a handle on it, to a name of its own beside it: a link
+// is renamed, never what it points to. Refused (ERROR_CANT_ACCESS_FILE) where the system
+// opens what a reparse point points to rather than the point itself.
+bool MoveAside(const std::wstring& path, bool reparsePoint, std::wstring& movedTo)
+{
+    Handle entry(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FILE_ATTRIBUTE_TAG_INFO opened{};
+    if (!entry.Valid() || !::GetFileInformationByHandleEx(entry.Get(), FileAttributeTagInfo, &opened, sizeof opened))
+        return false;
+    if (reparsePoint != ((opened.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0))
+    {
+        ::SetLastError(ERROR_CANT_ACCESS_FILE);
+        return false;
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt)
+    {
+        movedTo = path + L".untrusted-" + std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(attempt);
+        const std::wstring target = L"\\??\\" + movedTo; // the system's own form of the path
+        std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        rename->ReplaceIfExists = FALSE;
+        rename->RootDirectory = nullptr;
+        rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+        std::copy(target.begin(), target.end(), rename->FileName);
+        if (::SetFileInformationByHandle(entry.Get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+            return true;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
+}
+}
+
+SecuredFolder SecureFolder(const std::wstring& root, const std::wstring& folder, bool create)
+{
+    SecuredFolder secured;
+    const bool elevated = IsRunningAsAdministrator();
+    const std::unique_ptr<void, LocalMemory> account = elevated ? ProcessAccount() : nullptr;
+    const auto fail = [&secured](const std::wstring& path, DWORD error) {
+        secured.failed = path;
+        secured.error = error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED;
+        return secured;
+    };
+    for (const std::wstring& path : Detail::FolderChain(root, folder, L'\\'))
+    {
+        // Each pass looks again at what is there now: a folder made or moved aside by the
+        // one before is judged like any other.
+        for (int pass = 0;; ++pass)
+        {
+            Handle handle;
+            const Found found = Inspect(path, handle);
+            if (found == Found::Missing && !create)
+            {
+                secured.usable = true;
+                return secured;
+            }
+            if (found == Found::Missing)
+            {
+                if (pass >= 2 || (!CreateFolder(path, elevated) && ::GetLastError() != ERROR_ALREADY_EXISTS))
+                    return fail(path, ::GetLastError());
+                continue;
+            }
+            if (found == Found::Unknown)
+                return fail(path, ::GetLastError());
+            const FolderTrust trust = found != Found::Folder ? FolderTrust::ForeignOwner
+                                      : elevated            ? Judge(handle.Get(), account.get())
+                                                            : FolderTrust::Trusted;
+            if (trust == FolderTrust::Trusted)
+                break;
+            // Not elevated: a folder of its own is used as it is; anything else is not used.
+            if (!elevated || pass >= 2)
+                return fail(path, found == Found::Folder ? ERROR_ACCESS_DENIED : kErrorBadFileType);
+            if (trust == FolderTrust::OpenToOthers && CloseToOthers(path))
+                continue;
+            handle.Close();
+            std::wstring movedTo;
+            if (!MoveAside(path, found == Found::ReparsePoint, movedTo))
+                return fail(path, ::GetLastError());
+            secured.movedFrom = path;
+            secured.movedTo = movedTo;
+        }
+    }
+    secured.usable = true;
+    return secured;
+}
+}
