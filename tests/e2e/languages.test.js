@@ -29,20 +29,29 @@ function savedId(home) {
   return fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : null;
 }
 
-// What the person sees once the window is on the screen: the first screen's title, the
-// selector's choice and the page's language.
-async function firstScreen(updater) {
-  updater.windowId(); // waits until the window is shown
-  return updater.evaluate(`(() => {
-    const title = document.querySelector('.screen-install .title');
-    const select = document.querySelector('.language-select');
-    return { title: title && title.textContent.trim(), selected: select.options[select.selectedIndex].text,
-      lang: document.documentElement.lang };
-  })()`);
-}
+// What the person sees: the first screen's title (none while the loading animation
+// shows), the selector's choice and the page's language.
+const SEEN = `(() => {
+  const title = document.querySelector('.screen-install .title');
+  const select = document.querySelector('.language-select');
+  return { title: title && title.textContent.trim(), selected: select.options[select.selectedIndex].text,
+    lang: document.documentElement.lang, loading: !!document.querySelector('.folding-cube') };
+})()`;
 
+// The first screen is in the language when the window appears. A machine too busy for
+// the page to draw it within the program's wait shows the loading animation first, never
+// a screen in another language; then the screen comes in its language.
 async function expectShown(updater, code) {
-  assert.deepEqual(await firstScreen(updater), { title: WELCOME[code], selected: SELECTOR[code], lang: code });
+  updater.windowId(); // waits until the window is shown
+  const expected = { title: WELCOME[code], selected: SELECTOR[code], lang: code, loading: false };
+  const atShow = await updater.evaluate(SEEN);
+  if (atShow.title === null) {
+    assert.ok(atShow.loading, JSON.stringify(atShow));
+    await updater.waitFor("!!document.querySelector('.screen-install .title')", 'the first screen');
+    assert.deepEqual(await updater.evaluate(SEEN), expected);
+  } else {
+    assert.deepEqual(atShow, expected);
+  }
 }
 
 // One run of the program, which the page then closes as a person would, so that the next
@@ -119,7 +128,7 @@ test('a language chosen in the selector redraws the screen, is saved, and shows 
       updater.xdotool('key', 'Down');
       await updater.waitFor(`document.querySelector('.screen-install .title').textContent.trim() === ${JSON.stringify(WELCOME.de)}`,
         'the German install screen');
-      assert.deepEqual(await firstScreen(updater), { title: WELCOME.de, selected: SELECTOR.de, lang: 'de' });
+      assert.deepEqual(await updater.evaluate(SEEN), { title: WELCOME.de, selected: SELECTOR.de, lang: 'de', loading: false });
       await waitFor(() => savedId(home) === '1', 'the saved choice');
       assert.match(updater.log(), /\]: exec SaveLocale from updater\. locale=1\n/);
     });

@@ -188,7 +188,11 @@ test('the page asks for the window once, when its first scenario screen is drawn
       assert.deepEqual(await wizard.evaluate(() => window.shows), [], 'not while loading');
       if (c.hold) {
         await wizard.evaluate(() => window.fakeChannel.emit('updater_kernel', 'ScenarioDetectedSignal', 5));
-        await wizard.page.waitForSelector('.screen-install');
+        await wizard.page.waitForFunction(() => angular.element(document.documentElement).scope().GetScenario === 5);
+        await wizard.evaluate(() => angular.element(document.documentElement).injector().get('$rootScope').$apply());
+        // Until its catalog is there the screen is not drawn at all, so not in English first.
+        assert.equal(await wizard.page.$('.screen-install'), null);
+        assert.ok(await wizard.visible('.folding-cube'));
         assert.deepEqual(await wizard.evaluate(() => window.shows), [], 'not before the catalog');
         wizard.release();
         await wizard.settle();
