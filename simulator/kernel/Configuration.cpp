@@ -126,6 +126,13 @@ bool Apply(std::string_view key, std::string_view value, Configuration& configur
         ok = ParseNumber(value, configuration.busy);
     else if (key == "step_ms")
         ok = ParseNumber(value, configuration.stepMs);
+    else if (key == "run_step_ms")
+    {
+        std::uint32_t ms = 0;
+        ok = ParseNumber(value, ms);
+        if (ok)
+            configuration.runStepMs = ms;
+    }
     else if (key == "journal")
         configuration.journal = value;
     else if (key == "crash")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct Configuration
     std::uint32_t diskFull = 0; // the first calls of Start answered with NotEnoughDiskSpace
     std::uint32_t busy = 0;     // ... with AnotherInstallationInProgress
     std::uint32_t stepMs = 0;   // pause between progress events
+    std::optional<std::uint32_t> runStepMs; // ... of a run only (the detection keeps stepMs); unset: stepMs
     std::string journal;        // journal file; empty: none
     std::uint32_t crash = 0;    // threads that crash when Start is called
     CrashKind crashKind = CrashKind::NullWrite;
@@ -46,7 +48,7 @@ constexpr const char* kDefaultErrorText = "Failed to install component Antimalwa
 
 // Reads the list. Keys: scenario (log name or number), offer, incompatibles (0|1),
 // reboot (0|1), language, outcome (complete|error), error_text, disk_full, busy,
-// step_ms, journal, crash, progress_events, progress_rate, null_export, interrupt_ms,
+// step_ms, run_step_ms, journal, crash, progress_events, progress_rate, null_export, interrupt_ms,
 // crash_kind. Blanks around keys and values are dropped, empty items
 // skipped, and a later key wins over an earlier one. An unknown key or a bad value
 // adds a log text to errors and is otherwise ignored. `text` may be null (no list);

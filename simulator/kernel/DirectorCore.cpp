@@ -295,7 +295,7 @@ void DirectorCore::Detect()
             return;
     }
     signals_->RaiseFloatingProgress(true);
-    if (!Pause(kDetectionPauseUnits, false))
+    if (!Pause(kDetectionPauseUnits, configuration_.stepMs, false))
         return;
 
     const std::int32_t scenario = configuration_.scenario;
@@ -398,7 +398,7 @@ void DirectorCore::Perform(const Step& step)
         signals_->RaiseComponentsProgressPositionChanged(step.position);
         break;
     case Step::Kind::Pause:
-        Pause(step.pauseUnits, true);
+        Pause(step.pauseUnits, configuration_.runStepMs.value_or(configuration_.stepMs), true);
         break;
     }
 }
@@ -427,9 +427,9 @@ bool DirectorCore::Proceed(bool last)
     return true;
 }
 
-bool DirectorCore::Pause(std::uint32_t units, bool interruptible)
+bool DirectorCore::Pause(std::uint32_t units, std::uint32_t unitMs, bool interruptible)
 {
-    const std::chrono::milliseconds duration(static_cast<std::uint64_t>(units) * configuration_.stepMs);
+    const std::chrono::milliseconds duration(static_cast<std::uint64_t>(units) * unitMs);
     std::unique_lock<std::mutex> lock(mutex_);
     return !changed_.wait_for(lock, duration, [&] { return closing_ || (interruptible && interruptRequested_); });
 }

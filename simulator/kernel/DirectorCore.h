@@ -63,8 +63,8 @@ private:
     // False when the run is to end here: the director is going, or an interrupt came
     // (Interrupted is raised then). With `last`, the run can no longer be interrupted.
     bool Proceed(bool last);
-    // False when the pause was cut short.
-    bool Pause(std::uint32_t units, bool interruptible);
+    // Pauses units times unitMs. False when the pause was cut short.
+    bool Pause(std::uint32_t units, std::uint32_t unitMs, bool interruptible);
     void InitDone();
     void RunDone(bool run);
     void Crash(std::uint32_t threads);

@@ -64,7 +64,7 @@ test('an Update with a required restart ends with 3010 and no restart', async ()
 });
 
 test('"Cancel" asks, "Yes" interrupts the run: 1602', () =>
-  passive('scenario=Install,offer=0,step_ms=300', async (steps, updater) => {
+  passive('scenario=Install,offer=0,step_ms=0,run_step_ms=60000', async (steps, updater) => {
     await steps.waitRoute('#/detectInstall');
     await steps.waitJournal('event Started');
     await steps.click('.view-progress .cancel');
@@ -93,7 +93,7 @@ test('a full disk ends the run on the errors view, without a retry: 1603', async
 });
 
 test('the window closed during the run, past the page\'s rules: the run is interrupted and waited for, 1602', async () => {
-  const journal = await passive('scenario=Repair,step_ms=300', async (steps, updater) => {
+  const journal = await passive('scenario=Repair,step_ms=0,run_step_ms=60000,interrupt_ms=2000', async (steps, updater) => {
     await steps.waitRoute('#/detectRepair');
     await steps.waitJournal('event Started');
     await updater.evaluate('window_helpers.Close(); true').catch(() => {});

@@ -138,7 +138,7 @@ test('Change, remove, "Back", then repair', () =>
   }));
 
 test('Repair interrupted through the cancel dialog', () =>
-  scenario('scenario=Repair,step_ms=300', async (steps, updater) => {
+  scenario('scenario=Repair,step_ms=0,run_step_ms=60000', async (steps, updater) => {
     await steps.waitRoute('#/detectRepair');
     await steps.waitJournal('call Start');
     await steps.click('.view-progress .cancel');
@@ -153,9 +153,9 @@ test('Repair interrupted through the cancel dialog', () =>
 
 test('a close request during a run: "Yes" to its question interrupts the run', async (t) => {
   const cases = [
-    { simulation: 'scenario=Repair,step_ms=300', route: '#/detectRepair', question: 'Are you sure you want to cancel repair?',
+    { simulation: 'scenario=Repair,step_ms=0,run_step_ms=60000', route: '#/detectRepair', question: 'Are you sure you want to cancel repair?',
       title: 'Your Korvane Antivirus repairing process was cancelled' },
-    { simulation: 'scenario=UninstallKV10,step_ms=300', route: '#/detectUninstall', lead: '.screen-previous .continue',
+    { simulation: 'scenario=UninstallKV10,step_ms=0,run_step_ms=60000', route: '#/detectUninstall', lead: '.screen-previous .continue',
       question: 'Are you sure you want to cancel uninstallation?', title: 'Your Korvane Antivirus uninstallation was cancelled' },
   ];
   for (const c of cases) {
