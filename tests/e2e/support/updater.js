@@ -136,14 +136,25 @@ class Updater {
   }
 
   // A real mouse click at the centre of the first element that matches the selector.
+  // A click where a person would click: in the middle of the element once it stays in
+  // place (a dialog that is still coming in moves) and is what the mouse would hit there.
   async click(selector) {
-    const box = await this.evaluate(`(() => {
-      const element = document.querySelector(${JSON.stringify(selector)});
-      if (!element) return null;
-      const r = element.getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    })()`);
-    if (!box) throw new Error(`nothing matches ${selector}`);
+    const box = await waitFor(() => this.evaluate(`new Promise((resolve) => {
+      const look = () => {
+        const element = document.querySelector(${JSON.stringify(selector)});
+        if (!element) return null;
+        const r = element.getBoundingClientRect();
+        return { element, x: r.left + r.width / 2, y: r.top + r.height / 2, key: [r.left, r.top, r.width, r.height].join() };
+      };
+      const first = look();
+      setTimeout(() => {
+        const then = look();
+        if (!first || !then || first.key !== then.key) return resolve(null);
+        const hit = document.elementFromPoint(then.x, then.y);
+        const reached = hit && (hit === then.element || then.element.contains(hit) || hit.contains(then.element));
+        resolve(reached ? { x: then.x, y: then.y } : null);
+      }, 50);
+    })`), `${selector} in place to be clicked`);
     for (const type of ['mousePressed', 'mouseReleased']) {
       await this.client.Input.dispatchMouseEvent({ type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
     }
