@@ -4,15 +4,13 @@
 # simulator, program and Qt tests under them. Any report fails the run, a report of the
 # program or its libraries in a program test too (the test support passes the options on).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 build=${ASAN_BUILD_DIR:-$root/build-asan}
 tests=$build/tests
 
-# The window library bundles the page, which needs the page's libraries.
-"$root/scripts/npm-install.sh" "$root/html"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_ASAN=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" \
-  --target korvane_unit_tests simulator_tests korvane_program_tests korvane_ui_tests >/dev/null
+build_prerequisites
+configure_and_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_ASAN=ON \
+  -- --target korvane_unit_tests simulator_tests korvane_program_tests korvane_ui_tests >/dev/null
 
 # Full stacks for every allocation (fast_unwind_on_malloc=0): Qt is built without frame
 # pointers, and the suppressions name the Qt frames that own a leak.

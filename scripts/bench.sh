@@ -4,7 +4,7 @@
 # machine, date and commit to docs/benchmarks.md, with docs/startup-phases.png.
 # Extra arguments go to bench/run.js (for example --runs 10).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 build=${BENCH_BUILD_DIR:-$root/build-release}
 
 BUILD_DIR=$build BUILD_TYPE=Release "$root/scripts/build.sh" --target \
@@ -12,6 +12,6 @@ BUILD_DIR=$build BUILD_TYPE=Release "$root/scripts/build.sh" --target \
   korvane_bench_bare_window korvane_bench_bare_kernel korvane_bench_measure \
   korvane_bench_logging korvane_bench_links
 # The DevTools client of the end-to-end harness, which the driver uses.
-"$root/scripts/npm-install.sh" "$root/tests/e2e"
+npm_packages "$root/tests/e2e"
 
 node "$root/bench/run.js" --build "$build" "$@"

@@ -5,11 +5,10 @@
 # The libraries it links come from scripts/windows-deps.sh (built once, then cached).
 # Arguments go to cmake --build (for example --target NAME).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${WINDOWS_BUILD_DIR:-$root/build-windows}
+source "$(dirname "$0")/lib.sh"
+build=$windows_build
 
 deps=$("$root/scripts/windows-deps.sh" | tail -n 1)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+WINEPREFIX=$build/wine configure_and_build "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKORVANE_WINDOWS_DEPS="$deps" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh" >/dev/null
-WINEPREFIX=$build/wine cmake --build "$build" -j"$(nproc)" "$@"
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh" -- "$@"

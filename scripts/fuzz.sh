@@ -12,13 +12,13 @@ if ! [[ $total =~ ^[0-9]+$ ]] || ((total < 1)); then
     echo "usage: $0 [seconds]" >&2
     exit 2
 fi
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 build=${KORVANE_FUZZ_BUILD:-$root/build-fuzz}
 targets=(option_xml installation_file)
 
-cmake -S "$root" -B "$build" -DKORVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j2 --target "${targets[@]/#/korvane_fuzz_}"
+build_prerequisites
+configure_and_build "$build" -DKORVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -- --target "${targets[@]/#/korvane_fuzz_}"
 
 # Rounded up, so that the fuzzers together run for at least the time asked for.
 each=$(((total + ${#targets[@]} - 1) / ${#targets[@]}))

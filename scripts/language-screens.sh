@@ -6,9 +6,9 @@
 #
 #   scripts/language-screens.sh [folder] [code...]     all ten languages without codes
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 out=$(realpath -m "${1:-$root/docs/screens}")
 shift $(($# > 0 ? 1 : 0))
-"$root/scripts/npm-install.sh" "$root/html" "$root/tests/page"
+npm_packages "$root/html" "$root/tests/page"
 cd "$root/tests/page"
 KORVANE_SCREENS_OUT=$out KORVANE_SCREENS_LANGUAGES=$(IFS=,; echo "$*") node --test --test-concurrency=1 languages.test.js

@@ -4,8 +4,5 @@
 #
 #   scripts/npm-install.sh FOLDER...
 set -euo pipefail
-for folder in "$@"; do
-  if ! [ "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ]; then
-    npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
-  fi
-done
+source "$(dirname "$0")/lib.sh"
+npm_packages "$@"

@@ -2,7 +2,7 @@
 # Renders the artwork sources in html/artwork/ into the files the program ships.
 # Run after changing a source; the rendered files are committed.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 src=$root/html/artwork
 icons=$root/html/angular/icons
 images=$root/html/angular/images

@@ -3,10 +3,10 @@
 # window when a display is there, otherwise the unattended run (--silent).
 # Arguments are passed to the program; KORVANE_SIM and KORVANE_LOG_LEVEL are honoured.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 "$root/scripts/build.sh"
 
-program=${BUILD_DIR:-$root/build}/bin/korvaneupdater
+program=$default_build/bin/korvaneupdater
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 logs="$data/korvane/korvane antivirus/Logs"
 

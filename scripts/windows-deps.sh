@@ -15,7 +15,7 @@
 #                               (default ${XDG_CACHE_HOME:-$HOME/.cache}/korvane/windows-deps)
 #   JOBS                        parallel compile jobs (default 2)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 
 recheck=0
 case "${1:-}" in
@@ -30,7 +30,7 @@ triple=x86_64-w64-mingw32
 cxx=$triple-g++-posix
 jobs=${JOBS:-2}
 toolchain_file=$root/cmake/mingw-w64-x86_64.cmake
-cache=${KORVANE_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvane/windows-deps}
+cache=${KORVANE_WINDOWS_DEPS_CACHE:-$korvane_cache/windows-deps}
 # Raise when the build options below change, so that caches of the old recipe are not reused.
 recipe=2
 
@@ -357,11 +357,7 @@ EOF
   cmake -S "$dir" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
     -DKORVANE_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release
   cmake --build "$dir/build" -j"$jobs"
-  local wine
-  wine=$(command -v wine64 || command -v wine || true)
-  [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
-  [ -n "$wine" ] || die "no wine64 or wine"
-  WINEPREFIX=$wineprefix WINEDEBUG=-all "$wine" "$dir/build/check.exe"
+  WINEPREFIX=$wineprefix "$root/scripts/wine-run.sh" "$dir/build/check.exe"
   rm -rf "$dir"
 }
 

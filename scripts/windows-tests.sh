@@ -2,8 +2,8 @@
 # Builds for Windows (scripts/build-windows.sh) and runs the Windows tests under Wine, in a
 # Wine prefix of the build's own (build-windows/wine, made on first use).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${WINDOWS_BUILD_DIR:-$root/build-windows}
+source "$(dirname "$0")/lib.sh"
+build=$windows_build
 export WINEPREFIX=$build/wine
 
 "$root/scripts/build-windows.sh"
