@@ -35,20 +35,20 @@ const std::wstring& ApplicationName()
 PostBugFunction* ResolvePostBug()
 {
     std::wstring program;
-    if (Platform::GetModuleFileName(nullptr, program) == 0)
+    if (Platform::GetModulePath(nullptr, program) == 0)
         return nullptr;
     const std::wstring::size_type slash = program.find_last_of(L"\\/");
     if (slash == std::wstring::npos)
         return nullptr;
     // Kept loaded for the life of the process.
     Platform::LibraryHandle library =
-        Platform::LoadLibrary(program.substr(0, slash + 1) + Platform::kCrashHandlerLibraryName);
+        Platform::LoadLibraryFrom(program.substr(0, slash + 1) + Platform::kCrashHandlerLibraryName);
     if (library == nullptr)
         return nullptr;
-    Platform::ExportAddress address = Platform::GetProcAddress(library, "PostBug");
+    Platform::ExportAddress address = Platform::FindExport(library, "PostBug");
     if (address == nullptr)
     {
-        Platform::FreeLibrary(library);
+        Platform::UnloadLibrary(library);
         return nullptr;
     }
     return reinterpret_cast<PostBugFunction*>(address);

@@ -11,7 +11,7 @@
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
 #include "kernel_bridge/KernelHost.h"
-#include "platform/ProcessInfo.h"
+#include "platform/RunConditions.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@ void Configure()
     try
     {
         std::wstring value;
-        Platform::GetEnvironmentVariable(L"KORVANE_ANTIVIRUS_RENDER_MODE", value);
+        Platform::ReadEnvironmentVariable(L"KORVANE_ANTIVIRUS_RENDER_MODE", value);
         LOG_DEBUG(L"render mode=" << value);
         const int mode = value.empty() ? 0 : StringToInt(value);
         switch (mode)

@@ -2,7 +2,7 @@
 
 #include "common/Log.h"
 #include "platform/Environment.h"
-#include "platform/ProcessInfo.h"
+#include "platform/RunConditions.h"
 
 namespace KorvaneUpdater
 {
@@ -10,7 +10,7 @@ void ConfigureWebEngineSandbox()
 {
     if (!Platform::IsWebEngineSandboxRefused())
         return;
-    Platform::SetEnvironmentVariable(L"QTWEBENGINE_DISABLE_SANDBOX", L"1");
+    Platform::WriteEnvironmentVariable(L"QTWEBENGINE_DISABLE_SANDBOX", L"1");
     LOG_INFO(L"running as root. web engine sandbox switched off");
 }
 }

@@ -1,7 +1,7 @@
 #include "common/Computer.h"
 
 #include "common/ExceptionHelper.h"
-#include "platform/Shell.h"
+#include "platform/Restart.h"
 
 namespace SystemHelper
 {
@@ -32,7 +32,7 @@ void Reboot()
     Platform::ShutdownPrivilegeStep failed = Platform::ShutdownPrivilegeStep::OpenToken;
     if (!Platform::EnableShutdownPrivilege(failed))
         BOOST_THROW_EXCEPTION(ExceptionHelper::Windows(FailureOf(failed)));
-    if (!Platform::ExitWindowsEx(Platform::kExitWindowsReboot, kRebootReason))
+    if (!Platform::RequestRestart(kRebootReason))
         BOOST_THROW_EXCEPTION(ExceptionHelper::Windows("ExitWindowsEx() failed."));
 }
 }

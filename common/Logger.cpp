@@ -104,7 +104,7 @@ void ReplaceGlobalAttribute(const char* name, const Attribute& attribute)
 
 Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles)
 {
-    const unsigned long processId = Platform::GetCurrentProcessId();
+    const unsigned long processId = Platform::CurrentProcessId();
     // The name is made in the system's own form of paths (wide on Windows), so that a
     // program name that the ANSI code page cannot hold still names its log.
     const boost::filesystem::path stem = ProcessHelper::Process::Path().stem();

@@ -43,7 +43,7 @@ void InitializeLogging()
         if (!secured.usable)
             return;
         std::wstring name;
-        Platform::GetEnvironmentVariable(L"KORVANE_LOG_LEVEL", name);
+        Platform::ReadEnvironmentVariable(L"KORVANE_LOG_LEVEL", name);
         const Log::Level::Enum level = Log::LevelFromName(name);
         auto logger = std::make_shared<Log::Logger>(folder, level, Log::SizeLimitFor(level), Log::kMaxLogFiles);
         Log::Instance::Set(std::move(logger));

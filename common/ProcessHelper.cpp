@@ -12,7 +12,7 @@ namespace Process
 boost::filesystem::path Path(Platform::ModuleHandle module)
 {
     std::wstring path;
-    if (Platform::GetModuleFileName(module, path) == 0)
+    if (Platform::GetModulePath(module, path) == 0)
         BOOST_THROW_EXCEPTION(ExceptionHelper::Windows("Couldn't get module file name"));
     return boost::filesystem::path(path);
 }
@@ -21,7 +21,7 @@ void ShellOpen(const std::wstring& target, Platform::WindowHandle owner)
 {
     std::thread worker([target, owner] {
         Platform::PrepareThreadForCrashes();
-        Platform::ShellExecute(owner, L"open", target, std::wstring(), std::wstring(), Platform::kShowNormal);
+        Platform::OpenWithShell(owner, L"open", target, std::wstring(), std::wstring(), Platform::kShowNormal);
     });
     worker.join();
 }

@@ -56,7 +56,7 @@ KernelHost::KernelHost()
     if (!parameters)
         BOOST_THROW_EXCEPTION(ExceptionHelper::Exception(std::string(kCreateParametersExport) + " returned nothing"));
     parameters->SetLogger(Log::Instance::Get());
-    parameters->SetCommandLine(Platform::GetCommandLine());
+    parameters->SetCommandLine(Platform::ProcessCommandLine());
     director_ = DllFunction<CreateDirectorFunction>(dll_, kCreateDirectorExport)(parameters);
     // Everyone who takes the director relies on there being one.
     if (!director_)

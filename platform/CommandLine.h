@@ -1,18 +1,13 @@
 #pragma once
 
-#ifdef _WIN32
-// Declared after the system's headers, whose macros of the same names it takes back.
-#include "platform/win32/WindowsApi.h"
-#endif
-
 #include <string>
 #include <vector>
 
-// GetCommandLineW: the process's command line as one wide text, the arguments joined
-// and quoted the way Windows programs receive them.
 namespace Platform
 {
-std::wstring GetCommandLine();
+// The process's command line as one wide text, the arguments joined and quoted the way
+// Windows programs receive them (on Windows GetCommandLineW itself).
+std::wstring ProcessCommandLine();
 
 // The program's arguments, its path first, as wide texts that keep every character:
 // on Windows split from the wide command line (CommandLineToArgvW), since main's argv

@@ -1,13 +1,9 @@
 #pragma once
 
-#ifdef _WIN32
-// Declared after the system's headers, whose macros of the same names it takes back.
-#include "platform/win32/WindowsApi.h"
-#endif
-
 #include <string>
 
-// LoadLibraryExW, GetProcAddress and FreeLibrary. A library is loaded from exactly the
+// Libraries loaded, their exports found and the libraries unloaded again (LoadLibraryExW,
+// GetProcAddress and FreeLibrary on Windows). A library is loaded from exactly the
 // full path given, never through a search path (a relative path is a library that is not
 // there); on Windows the libraries it needs in turn come only from its own folder and
 // System32. Failures set the last error to the codes Windows uses: 126 for a library that
@@ -24,7 +20,7 @@ using ExportAddress = void (*)();
 // program does. Nothing here, where libraries are found by their run paths.
 void RestrictLibrarySearch();
 
-LibraryHandle LoadLibrary(const std::wstring& path);
-ExportAddress GetProcAddress(LibraryHandle library, const char* name);
-bool FreeLibrary(LibraryHandle library);
+LibraryHandle LoadLibraryFrom(const std::wstring& path);
+ExportAddress FindExport(LibraryHandle library, const char* name);
+bool UnloadLibrary(LibraryHandle library);
 }

@@ -1,10 +1,5 @@
 #pragma once
 
-#ifdef _WIN32
-// Declared after the system's headers, whose macros of the same names it takes back.
-#include "platform/win32/WindowsApi.h"
-#endif
-
 #include <string>
 
 // SHBrowseForFolderW, the shell's folder browser, and the rule by which its OK button

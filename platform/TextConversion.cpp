@@ -1,19 +1,9 @@
 #include "platform/TextConversion.h"
 
+#include "platform/TextCodecs.h"
+
 #include <algorithm>
 #include <locale>
-
-#ifdef _WIN32
-#include "platform/win32/WindowsApi.h"
-#else
-#include <boost/filesystem/path.hpp>
-
-#include <stdlib.h>
-
-#include <cstdlib>
-#include <optional>
-#include <stdexcept>
-#endif
 
 namespace Platform
 {
@@ -147,52 +137,15 @@ char32_t DecodeLossy(const unsigned char*& p, const unsigned char* end)
     return kReplacement;
 }
 
-// A byte of a file name that is not UTF-8 travels as a lone low surrogate, U+DC80 to
-// U+DCFF, which valid UTF-8 never decodes to; encoding turns it back into the byte.
-constexpr char32_t kEscapeBase = 0xDC00;
-
-// One character of a file name from its bytes: a UTF-8 sequence, else one escaped byte.
-const unsigned char* DecodeFileNameUnit(const unsigned char* p, const unsigned char* end, char32_t& out)
-{
-    const Decoded decoded = DecodeOne(p, end);
-    if (decoded.length == 0)
-    {
-        out = kEscapeBase + *p;
-        return p + 1;
-    }
-    out = decoded.cp;
-    return p + decoded.length;
-}
-
-void AppendFileNameUnit(std::string& out, char32_t cp)
-{
-    if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF)
-        out += static_cast<char>(cp - kEscapeBase);
-    else
-        AppendUtf8(out, cp);
-}
-
-// A conversion between wide text and bytes of up to four a character, without state.
-class StatelessCodecvt : public std::codecvt<wchar_t, char, std::mbstate_t>
-{
-protected:
-    result do_unshift(std::mbstate_t&, char* to, char*, char*& toNext) const override
-    {
-        toNext = to;
-        return noconv;
-    }
-
-    int do_encoding() const noexcept override { return 0; }
-    bool do_always_noconv() const noexcept override { return false; }
-    int do_max_length() const noexcept override { return 4; }
-};
-
-// Wide text to UTF-8 and back for streams, as Utf8ToWide and WideToUtf8 convert: it never
+// Wide text to bytes and back, one character at a time by the functions given. It never
 // reports an error, so a stream never drops a text for one bad character. Each call is
 // given a whole text (a sequence cut short by its end is one broken character), as the
-// log's formatting and sink streams give it.
-class Utf8Codecvt : public StatelessCodecvt
+// log's formatting and sink streams and the file-system library give it.
+class UnitCodecvt : public std::codecvt<wchar_t, char, std::mbstate_t>
 {
+public:
+    UnitCodecvt(Detail::DecodeUnit decode, Detail::EncodeUnit encode) : decode_(decode), encode_(encode) {}
+
 protected:
     result do_in(std::mbstate_t&, const char* from, const char* fromEnd, const char*& fromNext, wchar_t* to,
                  wchar_t* toEnd, wchar_t*& toNext) const override
@@ -204,7 +157,7 @@ protected:
         {
             const unsigned char* next = p;
             unit.clear();
-            AppendWide(unit, DecodeLossy(next, end));
+            AppendWide(unit, decode_(next, end));
             if (toEnd - to < static_cast<std::ptrdiff_t>(unit.size()))
                 break;
             to = std::copy(unit.begin(), unit.end(), to);
@@ -223,7 +176,7 @@ protected:
         {
             const wchar_t* next = from;
             bytes.clear();
-            AppendUtf8(bytes, NextCodePoint(next, fromEnd));
+            encode_(bytes, NextCodePoint(next, fromEnd));
             if (toEnd - to < static_cast<std::ptrdiff_t>(bytes.size()))
                 break;
             to = std::copy(bytes.begin(), bytes.end(), to);
@@ -239,62 +192,54 @@ protected:
         const auto* p = reinterpret_cast<const unsigned char*>(from);
         const auto* end = reinterpret_cast<const unsigned char*>(fromEnd);
         for (; p < end && max > 0; --max)
-            DecodeLossy(p, end);
+            decode_(p, end);
         return static_cast<int>(p - reinterpret_cast<const unsigned char*>(from));
     }
-};
 
-#ifndef _WIN32
-// Converts whole file names between the wide form and their bytes, losslessly, for
-// boost::filesystem::path (whose wide form holds one code point a wchar_t here). Never fails: a wide character that no byte sequence stands
-// for is written as U+FFFD.
-class FileNameCodecvt : public StatelessCodecvt
+    // No state: nothing to finish a text with.
+    result do_unshift(std::mbstate_t&, char* to, char*, char*& toNext) const override
+    {
+        toNext = to;
+        return noconv;
+    }
+
+    int do_encoding() const noexcept override { return 0; }
+    bool do_always_noconv() const noexcept override { return false; }
+    int do_max_length() const noexcept override { return 4; }
+
+private:
+    Detail::DecodeUnit decode_;
+    Detail::EncodeUnit encode_;
+};
+}
+
+namespace Detail
 {
-protected:
-    result do_in(std::mbstate_t&, const char* from, const char* fromEnd, const char*& fromNext, wchar_t* to,
-                 wchar_t* toEnd, wchar_t*& toNext) const override
-    {
-        const auto* p = reinterpret_cast<const unsigned char*>(from);
-        const auto* end = reinterpret_cast<const unsigned char*>(fromEnd);
-        char32_t unit = 0;
-        while (p < end && to < toEnd)
-        {
-            p = DecodeFileNameUnit(p, end, unit);
-            *to++ = static_cast<wchar_t>(unit);
-        }
-        fromNext = reinterpret_cast<const char*>(p);
-        toNext = to;
-        return p == end ? ok : partial;
-    }
+// A byte of a file name that is not UTF-8 travels as a lone low surrogate, U+DC80 to
+// U+DCFF, which valid UTF-8 never decodes to; encoding turns it back into the byte.
+constexpr char32_t kEscapeBase = 0xDC00;
 
-    result do_out(std::mbstate_t&, const wchar_t* from, const wchar_t* fromEnd, const wchar_t*& fromNext, char* to,
-                  char* toEnd, char*& toNext) const override
-    {
-        std::string bytes;
-        for (; from < fromEnd; ++from)
-        {
-            bytes.clear();
-            AppendFileNameUnit(bytes, static_cast<char32_t>(*from));
-            if (toEnd - to < static_cast<std::ptrdiff_t>(bytes.size()))
-                break;
-            to = std::copy(bytes.begin(), bytes.end(), to);
-        }
-        fromNext = from;
-        toNext = to;
-        return from == fromEnd ? ok : partial;
-    }
+char32_t DecodeFileNameUnit(const unsigned char*& p, const unsigned char* end)
+{
+    const Decoded decoded = DecodeOne(p, end);
+    if (decoded.length == 0)
+        return kEscapeBase + *p++;
+    p += decoded.length;
+    return decoded.cp;
+}
 
-    int do_length(std::mbstate_t&, const char* from, const char* fromEnd, std::size_t max) const override
-    {
-        const auto* p = reinterpret_cast<const unsigned char*>(from);
-        const auto* end = reinterpret_cast<const unsigned char*>(fromEnd);
-        char32_t unit = 0;
-        for (; p < end && max > 0; --max)
-            p = DecodeFileNameUnit(p, end, unit);
-        return static_cast<int>(p - reinterpret_cast<const unsigned char*>(from));
-    }
-};
-#endif
+void AppendFileNameUnit(std::string& out, char32_t cp)
+{
+    if (cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF)
+        out += static_cast<char>(cp - kEscapeBase);
+    else
+        AppendUtf8(out, cp);
+}
+
+std::locale ClassicLocaleWith(DecodeUnit decode, EncodeUnit encode)
+{
+    return std::locale(std::locale::classic(), new UnitCodecvt(decode, encode));
+}
 }
 
 std::wstring Utf8ToWide(std::string_view text)
@@ -323,12 +268,8 @@ std::wstring FileNameToWide(std::string_view bytes)
     out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
-    char32_t unit = 0;
     while (p < end)
-    {
-        p = DecodeFileNameUnit(p, end, unit);
-        AppendWide(out, unit);
-    }
+        AppendWide(out, Detail::DecodeFileNameUnit(p, end));
     return out;
 }
 
@@ -337,69 +278,13 @@ std::string WideToFileName(std::wstring_view text)
     std::string out;
     out.reserve(text.size());
     for (const wchar_t *p = text.data(), *end = p + text.size(); p < end;)
-        AppendFileNameUnit(out, NextCodePoint(p, end));
+        Detail::AppendFileNameUnit(out, NextCodePoint(p, end));
     return out;
 }
 
 const std::locale& Utf8Locale()
 {
-    static const std::locale locale(std::locale::classic(), new Utf8Codecvt);
+    static const std::locale locale = Detail::ClassicLocaleWith(DecodeLossy, AppendUtf8);
     return locale;
 }
-
-#ifdef _WIN32
-std::wstring AnsiToWide(std::string_view text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-#else
-std::wstring AnsiToWide(std::string_view text)
-{
-    return Utf8ToWide(text);
-}
-#endif
-
-#ifdef _WIN32
-// Paths are wide on Windows: the file-system library converts nothing.
-void UseUtf8Paths()
-{
-}
-#else
-void UseUtf8Paths()
-{
-    static const std::locale fileNames(std::locale::classic(), new FileNameCodecvt);
-    try
-    {
-        boost::filesystem::path::imbue(fileNames);
-        return;
-    }
-    catch (const std::runtime_error&)
-    {
-        // The file-system library builds the user's locale ("") before it takes the one
-        // given here, and that throws when LANG or an LC_ variable names a locale this
-        // machine lacks, a malformed one included. Nothing else of that locale is used,
-        // so build it as "C" and give the variables back untouched.
-    }
-    const char* previous = std::getenv("LC_ALL");
-    const std::optional<std::string> saved = previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
-    ::setenv("LC_ALL", "C", 1);
-    try
-    {
-        boost::filesystem::path::imbue(fileNames);
-    }
-    catch (const std::runtime_error&)
-    {
-        // Left without: path conversions then fail where they happen, and are reported there.
-    }
-    if (saved)
-        ::setenv("LC_ALL", saved->c_str(), 1);
-    else
-        ::unsetenv("LC_ALL");
-}
-#endif
 }

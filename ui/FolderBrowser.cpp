@@ -82,14 +82,14 @@ bool Acceptable(Check check, const QString& path)
     case Check::FileOrFolder:
     {
         const QString root = QStorageInfo(path).rootPath();
-        if (!root.isEmpty() && IsRemovableOrOptical(Platform::GetDriveType(root.toStdWString())))
+        if (!root.isEmpty() && IsRemovableOrOptical(Platform::DriveTypeOf(root.toStdWString())))
             return Platform::IsDriveReady(root.toStdWString()) && QFileInfo::exists(root);
         return true;
     }
     case Check::FolderAnyDrive:
         return !(info.exists() && info.isFile());
     case Check::FolderFixedDrive:
-        return !(info.exists() && info.isFile()) && !IsRemovableOrOptical(Platform::GetDriveType(native));
+        return !(info.exists() && info.isFile()) && !IsRemovableOrOptical(Platform::DriveTypeOf(native));
     }
     return false;
 }

@@ -40,19 +40,14 @@ bool AppendFile::Open(const std::wstring& path)
     return true;
 }
 
-bool AppendFile::WriteLine(std::string_view text)
+bool AppendFile::Write(std::string_view bytes)
 {
     if (fd_ < 0)
     {
         SetLastError(kErrorInvalidHandle);
         return false;
     }
-    // One write for the whole line, so that lines of other writers never cut into it.
-    std::string line;
-    line.reserve(text.size() + 1);
-    line.append(text);
-    line += '\n';
-    std::string_view rest(line);
+    std::string_view rest(bytes);
     while (!rest.empty())
     {
         const ssize_t written = ::write(fd_, rest.data(), rest.size());

@@ -7,7 +7,7 @@
 
 namespace Platform
 {
-std::wstring GetCommandLine()
+std::wstring ProcessCommandLine()
 {
     std::ifstream file("/proc/self/cmdline", std::ios::binary);
     const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

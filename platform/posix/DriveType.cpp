@@ -29,7 +29,7 @@ bool IsRemovableDevice(const QString& deviceName)
 }
 }
 
-DriveType GetDriveType(const std::wstring& path)
+DriveType DriveTypeOf(const std::wstring& path)
 {
     const QString asked = QString::fromStdWString(path);
     const QStorageInfo storage(asked);

@@ -23,7 +23,7 @@ void RestrictLibrarySearch()
 {
 }
 
-LibraryHandle LoadLibrary(const std::wstring& path)
+LibraryHandle LoadLibraryFrom(const std::wstring& path)
 {
     std::string narrow = WideToFileName(path);
     if (narrow.empty())
@@ -58,7 +58,7 @@ LibraryHandle LoadLibrary(const std::wstring& path)
     return handle;
 }
 
-ExportAddress GetProcAddress(LibraryHandle library, const char* name)
+ExportAddress FindExport(LibraryHandle library, const char* name)
 {
     if (library == nullptr || name == nullptr)
     {
@@ -79,7 +79,7 @@ ExportAddress GetProcAddress(LibraryHandle library, const char* name)
     return function;
 }
 
-bool FreeLibrary(LibraryHandle library)
+bool UnloadLibrary(LibraryHandle library)
 {
     if (library == nullptr || ::dlclose(library) != 0)
     {

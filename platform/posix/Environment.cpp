@@ -8,7 +8,7 @@
 
 namespace Platform
 {
-unsigned long GetEnvironmentVariable(const std::wstring& name, std::wstring& value)
+unsigned long ReadEnvironmentVariable(const std::wstring& name, std::wstring& value)
 {
     value.clear();
     const char* raw = std::getenv(WideToUtf8(name).c_str());
@@ -22,7 +22,7 @@ unsigned long GetEnvironmentVariable(const std::wstring& name, std::wstring& val
     return static_cast<unsigned long>(value.size());
 }
 
-bool SetEnvironmentVariable(const std::wstring& name, const std::wstring& value)
+bool WriteEnvironmentVariable(const std::wstring& name, const std::wstring& value)
 {
     if (::setenv(WideToUtf8(name).c_str(), WideToUtf8(value).c_str(), 1) != 0)
     {

@@ -13,7 +13,7 @@
 
 namespace Platform
 {
-unsigned long GetModuleFileName(ModuleHandle module, std::wstring& path)
+unsigned long GetModulePath(ModuleHandle module, std::wstring& path)
 {
     path.clear();
     std::string narrow;

@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <climits>
 #include <string>
 
 namespace Platform
 {
-unsigned long GetCurrentProcessId()
+unsigned long CurrentProcessId()
 {
     return static_cast<unsigned long>(::getpid());
 }
@@ -39,29 +38,5 @@ bool IsProgramRunning(unsigned long processId, const std::wstring& programStem)
     if (dot != std::string::npos && dot != 0)
         name.resize(dot);
     return name == WideToUtf8(programStem);
-}
-}
-
-namespace Platform
-{
-bool IsRunningAsAdministrator()
-{
-    return ::geteuid() == 0;
-}
-
-bool IsWebEngineSandboxRefused()
-{
-    return IsRunningAsAdministrator();
-}
-
-bool HasDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0')
-            return true;
-    }
-    return false;
 }
 }

@@ -27,18 +27,14 @@ bool AppendFile::Open(const std::wstring& path)
     return true;
 }
 
-bool AppendFile::WriteLine(std::string_view text)
+bool AppendFile::Write(std::string_view bytes)
 {
     if (handle_ == nullptr)
     {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
-    std::string line;
-    line.reserve(text.size() + 2);
-    line.append(text);
-    line += "\r\n";
-    std::string_view rest(line);
+    std::string_view rest(bytes);
     while (!rest.empty())
     {
         const DWORD wanted = rest.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(rest.size());

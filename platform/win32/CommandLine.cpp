@@ -4,7 +4,7 @@
 
 namespace Platform
 {
-std::wstring GetCommandLine()
+std::wstring ProcessCommandLine()
 {
     return ::GetCommandLineW();
 }

@@ -4,7 +4,7 @@
 
 namespace Platform
 {
-DriveType GetDriveType(const std::wstring& path)
+DriveType DriveTypeOf(const std::wstring& path)
 {
     // The system judges the path itself: only a drive's root has a type.
     return static_cast<DriveType>(::GetDriveTypeW(path.c_str()));

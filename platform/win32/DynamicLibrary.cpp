@@ -13,7 +13,7 @@ void RestrictLibrarySearch()
     ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-LibraryHandle LoadLibrary(const std::wstring& path)
+LibraryHandle LoadLibraryFrom(const std::wstring& path)
 {
     // Only a full path: "X:\..." or "\\server\...".
     const bool full = (path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
@@ -40,7 +40,7 @@ LibraryHandle LoadLibrary(const std::wstring& path)
     return module;
 }
 
-ExportAddress GetProcAddress(LibraryHandle library, const char* name)
+ExportAddress FindExport(LibraryHandle library, const char* name)
 {
     if (library == nullptr || name == nullptr)
     {
@@ -56,7 +56,7 @@ ExportAddress GetProcAddress(LibraryHandle library, const char* name)
     return function;
 }
 
-bool FreeLibrary(LibraryHandle library)
+bool UnloadLibrary(LibraryHandle library)
 {
     if (library == nullptr)
     {

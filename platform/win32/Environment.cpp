@@ -6,7 +6,7 @@
 
 namespace Platform
 {
-unsigned long GetEnvironmentVariable(const std::wstring& name, std::wstring& value)
+unsigned long ReadEnvironmentVariable(const std::wstring& name, std::wstring& value)
 {
     value.clear();
     std::wstring buffer(256, L'\0');
@@ -29,7 +29,7 @@ unsigned long GetEnvironmentVariable(const std::wstring& name, std::wstring& val
     }
 }
 
-bool SetEnvironmentVariable(const std::wstring& name, const std::wstring& value)
+bool WriteEnvironmentVariable(const std::wstring& name, const std::wstring& value)
 {
     return ::SetEnvironmentVariableW(name.c_str(), value.c_str()) != 0;
 }

@@ -53,14 +53,14 @@ OkButton SelectionRule(BrowseCheck check, const std::wstring& path)
         if (path.size() < 2 || path[1] != L':')
             return OkButton::Unchanged;
         const std::wstring root = path.substr(0, 2) + L"\\";
-        if (!IsRemovableOrOptical(GetDriveType(root)))
+        if (!IsRemovableOrOptical(DriveTypeOf(root)))
             return OkButton::Unchanged;
         return IsDriveReady(root) && Exists(root) ? OkButton::Enable : OkButton::Disable;
     }
     case BrowseCheck::FolderAnyDrive:
         return IsRegularFile(path) ? OkButton::Disable : OkButton::Unchanged;
     case BrowseCheck::FolderFixedDrive:
-        return IsRegularFile(path) || IsRemovableOrOptical(GetDriveType(path)) ? OkButton::Disable
+        return IsRegularFile(path) || IsRemovableOrOptical(DriveTypeOf(path)) ? OkButton::Disable
                                                                                : OkButton::Unchanged;
     }
     return OkButton::Unchanged;

@@ -6,7 +6,7 @@
 
 namespace Platform
 {
-unsigned long GetModuleFileName(ModuleHandle module, std::wstring& path)
+unsigned long GetModulePath(ModuleHandle module, std::wstring& path)
 {
     path.clear();
     std::wstring buffer(MAX_PATH, L'\0');

@@ -19,7 +19,7 @@ std::wstring Lowered(std::wstring text)
 }
 }
 
-unsigned long GetCurrentProcessId()
+unsigned long CurrentProcessId()
 {
     return ::GetCurrentProcessId();
 }
@@ -45,30 +45,5 @@ bool IsProgramRunning(unsigned long processId, const std::wstring& programStem)
         name.resize(dot);
     // File names are compared as the system compares them: without regard to case.
     return Lowered(name) == Lowered(programStem);
-}
-
-bool IsRunningAsAdministrator()
-{
-    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
-    if (!::AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
-                                    0, 0, 0, &administrators))
-        return false;
-    BOOL member = FALSE;
-    if (!::CheckTokenMembership(nullptr, administrators, &member))
-        member = FALSE;
-    ::FreeSid(administrators);
-    return member != FALSE;
-}
-
-bool IsWebEngineSandboxRefused()
-{
-    return false;
-}
-
-// A desktop is always there to open windows on.
-bool HasDisplay()
-{
-    return true;
 }
 }

@@ -1,6 +1,6 @@
 #include "platform/TrustedFolder.h"
 
-#include "platform/ProcessInfo.h"
+#include "platform/RunConditions.h"
 
 #include "platform/win32/FolderSecurity.h"
 #include "platform/win32/Handle.h"

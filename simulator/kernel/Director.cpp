@@ -157,7 +157,7 @@ boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> CreateDirector(
         KERNEL_LOG(logger, Log::Level::Error, error);
     if (journal->Failed())
         KERNEL_LOG(logger, Log::Level::Error,
-                   "cannot open journal. path=" << journal->Path() << " error=" << journal->OpenError().message());
+                   "cannot open journal. path=" << journal->Path() << " error=" << journal->OpenError());
 
     if (configuration.nullExport == "CreateDirector")
         return nullptr;

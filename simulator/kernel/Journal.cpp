@@ -6,15 +6,32 @@
 
 namespace KernelSimulator
 {
+namespace
+{
+// The file's path as the file calls take it: on Windows the UTF-8 text widened; here the
+// bytes as they are, whatever they are.
+std::wstring WidePath(const std::string& path)
+{
+#ifdef _WIN32
+    return Platform::Utf8ToWide(path);
+#else
+    return Platform::FileNameToWide(path);
+#endif
+}
+}
+
 Journal::Journal(const std::string& path) : path_(path)
 {
-    if (!path_.empty())
-        openError_ = file_.Open(path_);
+    if (path_.empty())
+        return;
+    open_ = file_.Open(WidePath(path_));
+    if (!open_)
+        openError_ = Platform::GetLastError();
 }
 
 void Journal::Write(std::string_view kind, std::string_view name, const std::string* value)
 {
-    if (!file_.IsOpen())
+    if (!open_)
         return;
     std::string line;
     line.reserve(kind.size() + name.size() + (value != nullptr ? value->size() : 0) + 3);
@@ -24,7 +41,7 @@ void Journal::Write(std::string_view kind, std::string_view name, const std::str
     line.append(1, '\n');
 
     std::lock_guard<std::mutex> lock(mutex_);
-    file_.Append(line.data(), line.size());
+    file_.Write(line);
 }
 
 std::string JournalValue(bool value)

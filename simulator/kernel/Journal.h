@@ -1,6 +1,7 @@
 #pragma once
 
-#include "simulator/kernel/JournalFile.h"
+#include "platform/AppendFile.h"
+#include "platform/LastError.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -8,7 +9,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace KernelSimulator
 {
@@ -26,8 +26,8 @@ public:
     Journal& operator=(const Journal&) = delete;
 
     // Whether a path was given but could not be opened, and the system's error.
-    bool Failed() const { return static_cast<bool>(openError_); }
-    const std::error_code& OpenError() const { return openError_; }
+    bool Failed() const { return !path_.empty() && !open_; }
+    Platform::ErrorCode OpenError() const { return openError_; }
     const std::string& Path() const { return path_; }
 
     // A value is turned into text (JournalValue) only when the journal has a file.
@@ -44,8 +44,9 @@ private:
     void Write(std::string_view kind, std::string_view name, const std::string* value);
 
     std::string path_;
-    JournalFile file_;
-    std::error_code openError_;
+    Platform::AppendFile file_;
+    bool open_ = false;
+    Platform::ErrorCode openError_ = Platform::kErrorSuccess;
     std::mutex mutex_;
 };
 
@@ -65,7 +66,7 @@ inline const std::string& JournalValue(const std::string& value)
 template <class Value>
 void Journal::WriteValue(std::string_view kind, std::string_view name, const Value& value)
 {
-    if (!file_.IsOpen())
+    if (!open_)
         return;
     const std::string& text = JournalValue(value);
     Write(kind, name, &text);

@@ -58,8 +58,8 @@ TEST(FolderBrowser, ConfirmingAFolderReturnsIt)
 TEST(DriveType, OnlyADrivesRootHasAType)
 {
     Testing::TempFolder folder;
-    EXPECT_EQ(Platform::GetDriveType(L"/"), Platform::kDriveFixed);
-    EXPECT_EQ(Platform::GetDriveType(L"/dev/shm"), Platform::kDriveRamDisk);
-    EXPECT_EQ(Platform::GetDriveType(folder.Path().wstring()), Platform::kDriveNoRootDir);
-    EXPECT_EQ(Platform::GetDriveType(L"/dev/shm/no such folder"), Platform::kDriveNoRootDir);
+    EXPECT_EQ(Platform::DriveTypeOf(L"/"), Platform::kDriveFixed);
+    EXPECT_EQ(Platform::DriveTypeOf(L"/dev/shm"), Platform::kDriveRamDisk);
+    EXPECT_EQ(Platform::DriveTypeOf(folder.Path().wstring()), Platform::kDriveNoRootDir);
+    EXPECT_EQ(Platform::DriveTypeOf(L"/dev/shm/no such folder"), Platform::kDriveNoRootDir);
 }

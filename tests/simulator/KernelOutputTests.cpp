@@ -4,6 +4,7 @@
 
 #include "common/Logger.h"
 #include "kernel_bridge/Kernel/Scenario.h"
+#include "platform/TextConversion.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
 
@@ -123,7 +124,9 @@ TEST_F(SimulatorKernel, LogsThroughTheHandedLoggerOnly)
     EXPECT_TRUE(collector->Records().empty());
 
     auto logger = std::make_shared<Log::Logger>(folder.Path(), Log::Level::Info, 1 << 20, 2);
-    Open("foo=1,step_ms=x,scenario=LatestVersion",
+    // A journal in a folder that is not there: the run goes on without it.
+    const std::string journal = (folder.Path() / "no such folder" / "journal.txt").string();
+    Open("foo=1,step_ms=x,scenario=LatestVersion,journal=" + journal,
          [&](KorvaneUpdaterKernel::IParameters& parameters) { parameters.SetLogger(logger); });
     InitAndRun();
     Close();
@@ -138,6 +141,9 @@ TEST_F(SimulatorKernel, LogsThroughTheHandedLoggerOnly)
     };
     EXPECT_TRUE(has(L"error [KorvaneUpdaterKernel][KernelSimulator::CreateDirector][", L"]: unknown simulation key=foo"));
     EXPECT_TRUE(has(L"error [KorvaneUpdaterKernel]", L"]: bad simulation value. key=step_ms value=x"));
+    // The system's code, as Windows numbers it: the file was not found.
+    EXPECT_TRUE(has(L"error [KorvaneUpdaterKernel]",
+                    L"]: cannot open journal. path=" + Platform::Utf8ToWide(journal) + L" error=2"));
     EXPECT_TRUE(has(L"info [KorvaneUpdaterKernel][KernelSimulator::DirectorCore::Init][", L"]: init"));
     EXPECT_TRUE(has(L"info [KorvaneUpdaterKernel]", L"]: scenario detected=4"));
     EXPECT_TRUE(has(L"info [KorvaneUpdaterKernel]", L"]: run complete"));

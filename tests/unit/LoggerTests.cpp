@@ -58,7 +58,7 @@ TEST(Logger, EveryLineHasTheRecordLayoutAndTheFileItsName)
     const auto files = Testing::FilesIn(log.Folder());
     ASSERT_EQ(files.size(), 1u);
     const std::regex name(R"(\d{4}\.\d{2}\.\d{2}_\d{2}\.\d{2}\.\d{2}\.\d{6}_korvane_unit_tests_pid=)" +
-                          std::to_string(Platform::GetCurrentProcessId()) + R"(\.txt)");
+                          std::to_string(Platform::CurrentProcessId()) + R"(\.txt)");
     EXPECT_TRUE(std::regex_match(files[0].filename().string(), name)) << files[0];
 
     const auto lines = Testing::ReadLines(files[0]);

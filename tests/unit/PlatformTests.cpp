@@ -67,42 +67,42 @@ TEST(DynamicLibrary, FailuresCarryWindowsErrorCodes)
     const auto text = folder.Path() / "not-a-library.so";
     Testing::WriteFile(text, "plain text");
 
-    EXPECT_EQ(LoadLibrary((folder.Path() / "absent.so").wstring()), nullptr);
+    EXPECT_EQ(LoadLibraryFrom((folder.Path() / "absent.so").wstring()), nullptr);
     EXPECT_EQ(GetLastError(), kErrorModNotFound);
 
-    EXPECT_EQ(LoadLibrary(text.wstring()), nullptr);
+    EXPECT_EQ(LoadLibraryFrom(text.wstring()), nullptr);
     EXPECT_EQ(GetLastError(), kErrorBadExeFormat);
 
-    EXPECT_EQ(LoadLibrary(folder.Path().wstring()), nullptr);
+    EXPECT_EQ(LoadLibraryFrom(folder.Path().wstring()), nullptr);
     EXPECT_EQ(GetLastError(), kErrorBadExeFormat);
 
-    LibraryHandle library = LoadLibrary(Utf8ToWide(KORVANE_EMPTY_LIBRARY));
+    LibraryHandle library = LoadLibraryFrom(Utf8ToWide(KORVANE_EMPTY_LIBRARY));
     ASSERT_NE(library, nullptr);
-    EXPECT_EQ(GetProcAddress(library, "CreateParameters"), nullptr);
+    EXPECT_EQ(FindExport(library, "CreateParameters"), nullptr);
     EXPECT_EQ(GetLastError(), kErrorProcNotFound);
-    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_TRUE(UnloadLibrary(library));
 }
 
 TEST(DynamicLibrary, NeverSearchesForABareName)
 {
     // libc is on every search path, yet a bare name means the current folder only.
-    EXPECT_EQ(LoadLibrary(L"libc.so.6"), nullptr);
+    EXPECT_EQ(LoadLibraryFrom(L"libc.so.6"), nullptr);
     EXPECT_EQ(GetLastError(), kErrorModNotFound);
 }
 
 TEST(ModulePath, NamesTheProgramAndLoadedLibraries)
 {
     std::wstring path;
-    ASSERT_GT(GetModuleFileName(nullptr, path), 0u);
+    ASSERT_GT(GetModulePath(nullptr, path), 0u);
     char self[4096] = {};
     ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
     EXPECT_EQ(WideToUtf8(path), self);
 
-    LibraryHandle library = LoadLibrary(Utf8ToWide(KORVANE_EMPTY_LIBRARY));
+    LibraryHandle library = LoadLibraryFrom(Utf8ToWide(KORVANE_EMPTY_LIBRARY));
     ASSERT_NE(library, nullptr);
-    ASSERT_GT(GetModuleFileName(library, path), 0u);
+    ASSERT_GT(GetModulePath(library, path), 0u);
     EXPECT_EQ(WideToUtf8(path), KORVANE_EMPTY_LIBRARY);
-    FreeLibrary(library);
+    UnloadLibrary(library);
 }
 
 TEST(CommandLine, QuotesArgumentsAsWindowsProgramsExpect)
@@ -123,7 +123,7 @@ TEST(CommandLine, QuotesArgumentsAsWindowsProgramsExpect)
     for (const Case& c : cases)
         EXPECT_EQ(JoinCommandLine(c.arguments), c.line);
 
-    EXPECT_FALSE(GetCommandLine().empty());
+    EXPECT_FALSE(ProcessCommandLine().empty());
 }
 
 TEST(Environment, ReadsWideValuesAndReportsMissingOnes)
@@ -132,11 +132,11 @@ TEST(Environment, ReadsWideValuesAndReportsMissingOnes)
     environment.Set("KORVANE_TEST_VALUE", "Gr\xc3\xbc\xc3\x9f" "e").Set("KORVANE_TEST_EMPTY", "");
     environment.Unset("KORVANE_TEST_MISSING");
     std::wstring value;
-    EXPECT_EQ(GetEnvironmentVariable(L"KORVANE_TEST_VALUE", value), 5u);
+    EXPECT_EQ(ReadEnvironmentVariable(L"KORVANE_TEST_VALUE", value), 5u);
     EXPECT_EQ(value, L"Gr\u00fc\u00dfe");
-    EXPECT_EQ(GetEnvironmentVariable(L"KORVANE_TEST_EMPTY", value), 0u);
+    EXPECT_EQ(ReadEnvironmentVariable(L"KORVANE_TEST_EMPTY", value), 0u);
     EXPECT_EQ(GetLastError(), kErrorSuccess);
-    EXPECT_EQ(GetEnvironmentVariable(L"KORVANE_TEST_MISSING", value), 0u);
+    EXPECT_EQ(ReadEnvironmentVariable(L"KORVANE_TEST_MISSING", value), 0u);
     EXPECT_EQ(GetLastError(), kErrorEnvVarNotFound);
 }
 

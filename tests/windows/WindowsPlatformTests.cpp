@@ -13,7 +13,7 @@
 #include "platform/FileTime.h"
 #include "platform/LastError.h"
 #include "platform/LibraryNames.h"
-#include "platform/Shell.h"
+#include "platform/Restart.h"
 #include "platform/TextConversion.h"
 #include "support/SuiteHome.h"
 #include "support/TempFolder.h"
@@ -91,22 +91,22 @@ TEST(WindowsLibraries, LoadFailuresCarryTheSystemsCodes)
 {
     Testing::TempFolder folder;
     const auto missing = folder.Path() / Platform::kKernelLibraryName;
-    EXPECT_EQ(Platform::LoadLibrary(missing.wstring()), nullptr);
+    EXPECT_EQ(Platform::LoadLibraryFrom(missing.wstring()), nullptr);
     EXPECT_EQ(Platform::GetLastError(), Platform::kErrorModNotFound);
 
     const auto text = folder.Path() / "text.dll";
     Testing::WriteFile(text, "not a library\r\n");
-    EXPECT_EQ(Platform::LoadLibrary(text.wstring()), nullptr);
+    EXPECT_EQ(Platform::LoadLibraryFrom(text.wstring()), nullptr);
     EXPECT_EQ(Platform::GetLastError(), Platform::kErrorBadExeFormat);
 
     const std::wstring crashHandler = Platform::Utf8ToWide(KORVANE_BIN_DIR) + L"\\" +
                                       Platform::kCrashHandlerLibraryName;
-    const Platform::LibraryHandle library = Platform::LoadLibrary(crashHandler);
+    const Platform::LibraryHandle library = Platform::LoadLibraryFrom(crashHandler);
     ASSERT_NE(library, nullptr) << Platform::GetLastError();
-    EXPECT_NE(Platform::GetProcAddress(library, "PostBug"), nullptr);
-    EXPECT_EQ(Platform::GetProcAddress(library, "CreateDirector"), nullptr);
+    EXPECT_NE(Platform::FindExport(library, "PostBug"), nullptr);
+    EXPECT_EQ(Platform::FindExport(library, "CreateDirector"), nullptr);
     EXPECT_EQ(Platform::GetLastError(), Platform::kErrorProcNotFound);
-    EXPECT_TRUE(Platform::FreeLibrary(library));
+    EXPECT_TRUE(Platform::UnloadLibrary(library));
 }
 
 TEST(WindowsFileTimes, TheCreationTimeIsTheOneTheFileSystemKeeps)
@@ -285,10 +285,10 @@ TEST(WindowsCommandLine, JoinedArgumentsSplitBackTheSystemsWay)
 
 TEST(WindowsDrives, TheTypeIsThatOfTheSelectedPathItself)
 {
-    EXPECT_EQ(Platform::GetDriveType(L"C:\\"), Platform::kDriveFixed);
+    EXPECT_EQ(Platform::DriveTypeOf(L"C:\\"), Platform::kDriveFixed);
     // A drive that does not exist has no root. (Wine answers for the drive of any path on
     // it, where Windows answers kDriveNoRootDir for a path that is not a drive's root.)
-    EXPECT_EQ(Platform::GetDriveType(L"Q:\\"), Platform::kDriveNoRootDir);
+    EXPECT_EQ(Platform::DriveTypeOf(L"Q:\\"), Platform::kDriveNoRootDir);
     EXPECT_TRUE(Platform::IsDriveReady(L"C:\\"));
 }
 

@@ -233,7 +233,7 @@ TEST(WindowsLibraries, ABareNameIsNeverSearchedFor)
 {
     for (const wchar_t* name : {L"KorvaneUpdaterKernel.dll", L"kernel32.dll", L".\\\\version.dll"})
     {
-        EXPECT_EQ(Platform::LoadLibrary(name), nullptr) << Platform::WideToUtf8(name);
+        EXPECT_EQ(Platform::LoadLibraryFrom(name), nullptr) << Platform::WideToUtf8(name);
         EXPECT_EQ(Platform::GetLastError(), Platform::kErrorModNotFound);
     }
 }
