@@ -1,5 +1,5 @@
 // The page application: its module and its settings. The services the views share are
-// in the core module (modules/core.module.js).
+// in the core module (core/core.module.js).
 (function () {
     'use strict';
 

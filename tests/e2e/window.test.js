@@ -90,6 +90,7 @@ test('the window opens at 782 x 618 once loaded and the page sees the four objec
     // The page tests' fake channel offers exactly the real objects' slots and signals.
     const fake = fakeChannelMembers();
     assert.deepEqual(Object.keys(fake).sort(), ['system_helpers', 'ui_extensions', 'updater_kernel', 'window_helpers']);
+    const realSignals = {};
     for (const name of Object.keys(fake)) {
       assert.equal(await updater.evaluate(`typeof window.${name}`), 'object', name);
       const real = await updater.evaluate(`(() => {
@@ -102,7 +103,14 @@ test('the window opens at 782 x 618 once loaded and the page sees the four objec
       })()`.replace('qObjectMembers', JSON.stringify(qObjectMembers)));
       assert.deepEqual(real, { methods: Object.keys(fake[name].methods).sort(), signals: Object.keys(fake[name].signals).sort() },
         name);
+      realSignals[name] = real.signals;
     }
+    // The page's table of the kernel's signals (kernelEvents: how the page takes each) has
+    // a row for every signal of the real facade, and no other.
+    await updater.waitFor('!!(window.angular && angular.element(document.documentElement).injector())', 'the page to boot');
+    assert.deepEqual(await updater.evaluate(
+      "Object.keys(angular.element(document.documentElement).injector().get('kernelEvents').SIGNALS).sort()"),
+    realSignals.updater_kernel, 'the page\'s table of the kernel\'s signals');
     // The page detects on its own first; it then moves on to the repair.
     await updater.waitFor("location.hash === '#/detectRepair'", 'the page\'s own detection');
     await updater.evaluate(`window.scenarios = [];

@@ -250,7 +250,7 @@ test('a flood of progress values: one view update a frame, the last value kept, 
         root.$digest = function counted() { digests += 1; return digest.apply(this, arguments); };
         (function frame() { if (counting) { frames += 1; requestAnimationFrame(frame); } }());
         const atEnd = [];
-        injector.get('kernelEvents').on(endSignal, () => atEnd.push(view.position, view.overallPosition));
+        injector.get('kernelEvents').on(root, endSignal, () => atEnd.push(view.position, view.overallPosition));
         const fake = window.fakeChannel;
         for (let i = 1; i <= 2000; i += 1) {
           fake.emit('updater_kernel', 'ProgressPositionChangedSignal', i / 20);

@@ -246,6 +246,43 @@ test('back from the offer view, the install screen is rebuilt from the kernel\'s
     assert.equal(await wizard.text('.button-main'), 'Compatible Install Install as 2nd line of defense');
   }));
 
+// The view is built again on return from the offer view; its handlers of the first build
+// have ended with it, and the page-wide ones are connected once.
+test('after the offer view and "Back" each kernel event is handled once', async (t) => {
+  const cases = [
+    // signal, its arguments, the calls and the route changes it leads to
+    ['ScenarioDetectedSignal', [5], ['RebootRequired()', 'SetView("License")', 'IsTsOfferAvailable()',
+      'IncompatiblesDetected()', 'SetInstallDirectory("/opt/korvane/korvane antivirus")', 'SetCompatibleInstall(false)',
+      'SetCreateDesktopShortcut(true)', 'SetRebootRequired(false)', 'SetRunDesktop(true)',
+      'SetEnableWindowsDefender(false)', 'SetEnableWindowsFirewall(false)', 'SetCompatibleInstall(false)'], []],
+    ['InterruptedSignal', [], ['SetView("InstallInterrupted")'], ['/detectInterrupted']],
+    ['ErrorSignal', ['failed'], [], ['/detectErrors']],
+  ];
+  for (const [signal, args, calls, routes] of cases) {
+    await t.test(signal, () => withWizard({ answers: { 'updater_kernel.IsTsOfferAvailable': true } }, async (wizard) => {
+      await wizard.detect(5);
+      await wizard.click('input.agreement + .box');
+      await wizard.click('.button-main');
+      await wizard.click('.view-offers .back');
+      await wizard.page.waitForSelector('.screen-install');
+      await wizard.settle();
+      await wizard.evaluate(() => {
+        const location = angular.element(document.documentElement).injector().get('$location');
+        const path = location.path;
+        window.routes = [];
+        location.path = function (...pathArgs) {
+          if (pathArgs.length) window.routes.push(pathArgs[0]);
+          return path.apply(this, pathArgs);
+        };
+      });
+      await wizard.clearCalls();
+      await wizard.emit('updater_kernel', signal, ...args);
+      assert.deepEqual(await wizard.calls(), calls);
+      assert.deepEqual(await wizard.evaluate(() => window.routes), routes);
+    }));
+  }
+});
+
 test('interruptions and errors lead to their views from any view; floating progress shows the animation', () =>
   withWizard({}, async (wizard) => {
     await wizard.detect(5);

@@ -32,7 +32,7 @@ std::vector<std::wstring> SwitchNames()
 
 TEST(DeploymentFacts, ThePageRunsTheScenariosThatTheProgramRunsUnattended)
 {
-    const std::string script = Testing::ReadFile(KORVANE_PAGE_DIR "/modules/core.passive-run.js");
+    const std::string script = Testing::ReadFile(KORVANE_PAGE_DIR "/core/passive-run.js");
     const std::regex constant(R"(\.constant\('UNATTENDED_SCENARIOS', Object\.freeze\(\[([^\]]*)\]\)\))");
     std::smatch list;
     ASSERT_TRUE(std::regex_search(script, list, constant));

@@ -56,8 +56,8 @@
     // The removals ask the kernel whether the computer must restart.
     var ASK_REBOOT = [S.UninstallKV9, S.UninstallKV10, S.UninstallKV11, S.Uninstall, S.Corrupted];
 
-    CompleteController.$inject = ['$scope', '$rootScope', 'gettext', 'dialogBox', 'passiveRun', 'channel', 'toView'];
-    function CompleteController($scope, $rootScope, gettext, dialogBox, passiveRun, channel, toView) {
+    CompleteController.$inject = ['$scope', 'gettext', 'dialogBox', 'pageState', 'passiveRun', 'channel', 'toView'];
+    function CompleteController($scope, gettext, dialogBox, pageState, passiveRun, channel, toView) {
         var kernel = channel.kernel;
         var windowHelpers = channel.windowHelpers;
         var texts = completionTexts(gettext);
@@ -80,7 +80,7 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            vm.scenario = $rootScope.GetScenario;
+            vm.scenario = pageState.scenario();
             if (ASK_REBOOT.indexOf(vm.scenario) !== -1) {
                 kernel.RebootRequired(toView(function (required) {
                     vm.rebootRequired = !!required;

@@ -45,8 +45,8 @@
         return t;
     }
 
-    ErrorsController.$inject = ['$rootScope', 'gettext', 'kernelEvents', 'passiveRun', 'channel'];
-    function ErrorsController($rootScope, gettext, kernelEvents, passiveRun, channel) {
+    ErrorsController.$inject = ['$scope', 'gettext', 'kernelEvents', 'pageState', 'passiveRun', 'channel'];
+    function ErrorsController($scope, gettext, kernelEvents, pageState, passiveRun, channel) {
         var kernel = channel.kernel;
         var texts = errorTexts(gettext);
         var vm = this;
@@ -62,12 +62,12 @@
         function onInit() {
             // The kernel's own text: any length, any characters (the template isolates it
             // and limits its lines).
-            kernelEvents.on('ErrorSignal', function (description) {
+            kernelEvents.on($scope, 'ErrorSignal', function (description) {
                 vm.title = description === null || description === undefined ? '' : String(description);
                 vm.fromKernel = true;
             });
 
-            vm.scenario = $rootScope.GetScenario;
+            vm.scenario = pageState.scenario();
             var known = Object.prototype.hasOwnProperty.call(texts, vm.scenario) ? texts[vm.scenario] : null;
             if (!known) {
                 vm.scenario = S.Unknown;

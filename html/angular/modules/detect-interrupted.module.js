@@ -9,8 +9,8 @@
         controller: InterruptedController
     });
 
-    InterruptedController.$inject = ['$rootScope', 'gettext', 'passiveRun', 'channel', 'LINK'];
-    function InterruptedController($rootScope, gettext, passiveRun, channel, LINK) {
+    InterruptedController.$inject = ['gettext', 'pageState', 'passiveRun', 'channel', 'LINK'];
+    function InterruptedController(gettext, pageState, passiveRun, channel, LINK) {
         var vm = this;
         var titles = {};
         titles[S.UninstallKV9] = titles[S.UninstallKV10] = titles[S.Uninstall] =
@@ -34,7 +34,7 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            vm.scenario = $rootScope.GetScenario;
+            vm.scenario = pageState.scenario();
             if (Object.prototype.hasOwnProperty.call(titles, vm.scenario)) {
                 vm.title = titles[vm.scenario];
             } else {

@@ -8,9 +8,9 @@
         controller: OffersController
     });
 
-    OffersController.$inject = ['$scope', '$rootScope', '$location', 'gettext', 'gettextCatalog', 'dialogBox',
+    OffersController.$inject = ['$scope', '$location', 'gettext', 'gettextCatalog', 'dialogBox', 'pageState',
         'channel', 'toView', 'LINK'];
-    function OffersController($scope, $rootScope, $location, gettext, gettextCatalog, dialogBox,
+    function OffersController($scope, $location, gettext, gettextCatalog, dialogBox, pageState,
         channel, toView, LINK) {
         var kernel = channel.kernel;
         var vm = this;
@@ -34,9 +34,7 @@
             }));
 
             // The English label is fixed text; every other language gets the translated one.
-            $scope.$watch(function () {
-                return $rootScope.CurrentLanguage;
-            }, function (language, previous) {
+            $scope.$watch(pageState.language, function (language, previous) {
                 if (language !== previous) {
                     vm.englishCssMarker = language === 'en';
                 }

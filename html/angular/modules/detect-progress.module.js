@@ -56,10 +56,10 @@
     }
 
     function progressView(kind, makeRows) {
-        ProgressController.$inject = ['$scope', '$rootScope', '$location', '$interval', 'gettext', 'dialogBox',
-            'myComponent', 'myDescription', 'kernelEvents', 'passiveRun', 'channel'];
-        function ProgressController($scope, $rootScope, $location, $interval, gettext, dialogBox,
-            myComponent, myDescription, kernelEvents, passiveRun, channel) {
+        ProgressController.$inject = ['$scope', '$location', '$interval', 'gettext', 'dialogBox',
+            'myComponent', 'myDescription', 'kernelEvents', 'pageState', 'passiveRun', 'channel'];
+        function ProgressController($scope, $location, $interval, gettext, dialogBox,
+            myComponent, myDescription, kernelEvents, pageState, passiveRun, channel) {
             var kernel = channel.kernel;
             var table = makeRows(gettext, dialogBox.texts);
             var removedProtection = 0;
@@ -90,7 +90,7 @@
                 });
 
                 // 2. Progress handlers (positions and the step text come at most once a frame).
-                kernelEvents.on('ProgressComponentChangedSignal', function (component) {
+                kernelEvents.on($scope, 'ProgressComponentChangedSignal', function (component) {
                     vm.component = myComponent.getComponentString(component);
                     if (table.countsProtection) {
                         if (FULL_PROTECTION.indexOf(component) !== -1) {
@@ -99,25 +99,25 @@
                         kernel.SetCompatibleInstall(!(removedProtection > 0));
                     }
                 });
-                kernelEvents.on('ComponentsProgressPositionChangedSignal', function (percent) {
+                kernelEvents.on($scope, 'ComponentsProgressPositionChangedSignal', function (percent) {
                     vm.overallPosition = percent;
                 });
-                kernelEvents.on('ProgressPositionChangedSignal', function (percent) {
+                kernelEvents.on($scope, 'ProgressPositionChangedSignal', function (percent) {
                     vm.position = percent;
                 });
-                kernelEvents.on('ProgressDescriptionChangedSignal', function (description) {
+                kernelEvents.on($scope, 'ProgressDescriptionChangedSignal', function (description) {
                     vm.description = myDescription.getDescriptionString(description);
                 });
 
                 // 3. The scenario's screen, and the start of the run.
-                vm.scenario = $rootScope.GetScenario;
+                vm.scenario = pageState.scenario();
                 row = Object.prototype.hasOwnProperty.call(table.rows, vm.scenario) ? table.rows[vm.scenario] : null;
                 if (row) {
                     vm.title = row.title;
                     if (row.view) {
                         kernel.SetView(row.view);
                     }
-                    kernelEvents.started();
+                    pageState.started();
                     kernel.Start();
                     // A passive run's close request asks this view's question.
                     if (passiveRun.on) {
@@ -133,8 +133,8 @@
                 }
 
                 // 4. The end of the run.
-                kernelEvents.on('CompleteSignal', function () {
-                    if (kind === 'install' && $rootScope.GetScenario === S.Install) {
+                kernelEvents.on($scope, 'CompleteSignal', function () {
+                    if (kind === 'install' && pageState.scenario() === S.Install) {
                         kernel.SetView('InstallComplete');
                     }
                     $location.path('/detectComplete');

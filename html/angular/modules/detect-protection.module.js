@@ -8,8 +8,8 @@
         controller: ProtectionController
     });
 
-    ProtectionController.$inject = ['$scope', '$rootScope', '$location', 'gettext', 'dialogBox', 'channel', 'Scenario'];
-    function ProtectionController($scope, $rootScope, $location, gettext, dialogBox, channel, S) {
+    ProtectionController.$inject = ['$scope', '$location', 'gettext', 'dialogBox', 'pageState', 'channel', 'Scenario'];
+    function ProtectionController($scope, $location, gettext, dialogBox, pageState, channel, S) {
         var kernel = channel.kernel;
         var vm = this;
 
@@ -24,7 +24,7 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            vm.scenario = $rootScope.GetScenario;
+            vm.scenario = pageState.scenario();
             vm.serves = vm.scenario === S.Uninstall;
         }
 

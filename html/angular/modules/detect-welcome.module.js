@@ -1,8 +1,8 @@
 // The welcome view: the first view of the wizard. It shows the loading animation while
 // the kernel detects the scenario, then the screen of the detected scenario or the view
-// that serves it, and collects the install options on the install screen. Its handlers
-// for interruptions and errors stay connected for the page's lifetime and lead the
-// wizard from any view.
+// that serves it, and collects the install options on the install screen. The wizard's
+// page-wide handlers for interruptions and errors are this module's too: connected once
+// when the page boots, they lead the wizard from any view.
 (function () {
     'use strict';
 
@@ -23,77 +23,65 @@
         return folder + joint + product;
     }
 
-    angular.module('detectWelcome', ['ngRoute', 'gettext', 'korvaneCore']).component('detectWelcome', {
-        templateUrl: 'templates/detect-welcome.template.html',
-        controller: WelcomeController
-    });
-
-    // The welcome view's screens by scenario. A scenario served by another view has no
-    // screen here: the wizard moves on.
-    function screenTable(S, loading) {
-        var screens = {};
-        screens[loading] = 'loading';
-        screens[S.Install] = 'install';
-        screens[S.UninstallKV9] = screens[S.UninstallKV10] = screens[S.UninstallKV11] = 'previous';
-        screens[S.RebootRequired] = 'reboot';
-        screens[S.LatestVersion] = 'latest';
-        screens[S.Corrupted] = 'corrupted';
-        screens[S.Uninstall] = 'uninstall';
-        screens[S.Change] = 'change';
-        screens[S.Unknown] = 'unknown';
-        return screens;
+    // What the detection of each scenario leads to, one row per scenario the page knows
+    // (any other number is taken as Unknown):
+    // - view: the screen name reported to the program (SetView), if any;
+    // - screen: the welcome view's screen for it; a scenario without one moves the wizard
+    //   on at once, to the view that runs it or, when none does, to the errors view;
+    // - next: the route of the screen's main button (the install screen's comes from the
+    //   kernel's answer about the offer);
+    // - runs: the view that runs the scenario, where an unattended run goes at once;
+    // - version: the previous product generation the screen marks.
+    function detectionRows(S) {
+        var INSTALL = '/detectInstall';
+        var UNINSTALL = '/detectUninstall';
+        var rows = {};
+        rows[S.Unknown] = { screen: 'unknown' };
+        rows[S.RebootRequired] = { view: 'RebootRequired', screen: 'reboot' };
+        rows[S.UninstallKV9] = { view: 'UninstallKorvane9', screen: 'previous', version: 9, next: UNINSTALL, runs: UNINSTALL };
+        rows[S.UninstallKV10] = { view: 'UninstallKorvane10', screen: 'previous', version: 10, next: UNINSTALL, runs: UNINSTALL };
+        rows[S.UninstallKV11] = { view: 'UninstallKorvane11', screen: 'previous', version: 11, next: UNINSTALL, runs: UNINSTALL };
+        rows[S.LatestVersion] = { view: 'LatestVersion', screen: 'latest' };
+        rows[S.Corrupted] = { view: 'Corrupted', screen: 'corrupted', next: UNINSTALL, runs: UNINSTALL };
+        rows[S.Install] = { view: 'License', screen: 'install', runs: INSTALL };
+        rows[S.Update] = { view: 'Installing', runs: INSTALL };
+        rows[S.InstallRealTimeProtection] = { view: 'Installing', runs: INSTALL };
+        rows[S.InstallNetworkProtection] = { view: 'Installing', runs: INSTALL };
+        rows[S.InstallFeatures] = { view: 'Installing', runs: INSTALL };
+        rows[S.InstallActiveVirusControl] = { view: 'Installing', runs: INSTALL };
+        rows[S.Uninstall] = { view: 'Uninstall', screen: 'uninstall', next: '/detectProtection', runs: UNINSTALL };
+        rows[S.AlreadyStarted] = { view: 'AlreadyStarted' };
+        rows[S.Repair] = { view: 'Installing', runs: '/detectRepair' };
+        rows[S.Change] = { screen: 'change' };
+        rows[S.VeltrionDetected] = { view: 'VeltrionDetected' };
+        return rows;
     }
 
-    // The previous product generations: the version the screen marks and the screen name
-    // reported to the program.
-    function previousTable(S) {
-        var previous = {};
-        previous[S.UninstallKV9] = { version: 9, view: 'UninstallKorvane9' };
-        previous[S.UninstallKV10] = { version: 10, view: 'UninstallKorvane10' };
-        previous[S.UninstallKV11] = { version: 11, view: 'UninstallKorvane11' };
-        return previous;
-    }
+    angular.module('detectWelcome', ['ngRoute', 'gettext', 'korvaneCore'])
+        .component('detectWelcome', {
+            templateUrl: 'templates/detect-welcome.template.html',
+            controller: WelcomeController
+        })
+        // The wizard's page-wide handlers, connected once when the page boots: whatever
+        // view shows, an interruption leads to the interruption view and an error to the
+        // errors view.
+        .run(['$rootScope', '$location', 'kernelEvents', 'channel', function ($rootScope, $location, kernelEvents, channel) {
+            kernelEvents.on($rootScope, 'InterruptedSignal', function () {
+                channel.kernel.SetView('InstallInterrupted');
+                $location.path('/detectInterrupted');
+            });
+            kernelEvents.on($rootScope, 'ErrorSignal', function () {
+                $location.path('/detectErrors');
+            });
+        }]);
 
-    // The screen name reported to the program when a scenario is detected (none for the
-    // others).
-    function reportedTable(S, previous) {
-        var reported = {};
-        reported[S.RebootRequired] = 'RebootRequired';
-        Object.keys(previous).forEach(function (scenario) {
-            reported[scenario] = previous[scenario].view;
-        });
-        reported[S.LatestVersion] = 'LatestVersion';
-        reported[S.Corrupted] = 'Corrupted';
-        reported[S.Install] = 'License';
-        reported[S.Update] = reported[S.InstallRealTimeProtection] = reported[S.InstallNetworkProtection] =
-            reported[S.InstallFeatures] = reported[S.InstallActiveVirusControl] = reported[S.Repair] = 'Installing';
-        reported[S.Uninstall] = 'Uninstall';
-        reported[S.AlreadyStarted] = 'AlreadyStarted';
-        reported[S.VeltrionDetected] = 'VeltrionDetected';
-        return reported;
-    }
-
-    // The view that runs each scenario an unattended run runs.
-    function runViewTable(S) {
-        var views = {};
-        views[S.UninstallKV9] = views[S.UninstallKV10] = views[S.UninstallKV11] = views[S.Corrupted] =
-            views[S.Uninstall] = '/detectUninstall';
-        views[S.Install] = views[S.Update] = views[S.InstallRealTimeProtection] = views[S.InstallNetworkProtection] =
-            views[S.InstallActiveVirusControl] = '/detectInstall';
-        views[S.Repair] = '/detectRepair';
-        return views;
-    }
-
-    WelcomeController.$inject = ['$scope', '$rootScope', '$location', 'gettext', 'dialogBox', 'kernelEvents',
+    WelcomeController.$inject = ['$scope', '$location', 'gettext', 'dialogBox', 'kernelEvents', 'pageState',
         'passiveRun', 'channel', 'toView', 'Scenario', 'LOADING_SCENARIO', 'LINK'];
-    function WelcomeController($scope, $rootScope, $location, gettext, dialogBox, kernelEvents,
+    function WelcomeController($scope, $location, gettext, dialogBox, kernelEvents, pageState,
         passiveRun, channel, toView, S, LOADING, LINK) {
         var kernel = channel.kernel;
         var windowHelpers = channel.windowHelpers;
-        var screens = screenTable(S, LOADING);
-        var previous = previousTable(S);
-        var reported = reportedTable(S, previous);
-        var runViews = runViewTable(S);
+        var rows = detectionRows(S);
         var vm = this;
 
         // The scenario the view shows (LOADING while the kernel detects, 0 for one the
@@ -130,27 +118,20 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            show($rootScope.GetScenario);
+            show(pageState.scenario());
 
             kernel.GetInstallDirectory(toView(function (directory) {
                 vm.installDirectory = directory;
             }));
 
-            // Page-wide: these lead the wizard from any view. A detection reaches them only
-            // while no run has started (see kernelEvents).
-            kernelEvents.on('InterruptedSignal', function () {
-                kernel.SetView('InstallInterrupted');
-                go('/detectInterrupted');
+            // While the view shows. A detection reaches it only while no run has started
+            // (see pageState).
+            kernelEvents.on($scope, 'FloatingProgressSignal', function (floating) {
+                show(floating ? LOADING : pageState.scenario());
             });
-            kernelEvents.on('ErrorSignal', function () {
-                go('/detectErrors');
-            });
-            kernelEvents.on('FloatingProgressSignal', function (floating) {
-                show(floating ? LOADING : $rootScope.GetScenario);
-            });
-            kernelEvents.on('ScenarioDetectedSignal', scenarioDetected);
+            kernelEvents.on($scope, 'ScenarioDetectedSignal', scenarioDetected);
 
-            if ($rootScope.GetScenario === S.Install) {
+            if (pageState.scenario() === S.Install) {
                 showInstallScreenAgain();
             } else {
                 kernel.Init();
@@ -161,8 +142,12 @@
         function show(scenario) {
             vm.scenario = scenario;
             var shown = vm.passive && passiveRun.runs(scenario) ? LOADING : scenario;
-            vm.screen = has(screens, shown) ? screens[shown] : null;
-            vm.previousVersion = has(previous, scenario) ? previous[scenario].version : null;
+            if (shown === LOADING) {
+                vm.screen = 'loading';
+            } else {
+                vm.screen = has(rows, shown) && rows[shown].screen || null;
+            }
+            vm.previousVersion = has(rows, scenario) && rows[scenario].version || null;
         }
 
         function go(route) {
@@ -231,51 +216,25 @@
             sendRunOptions();
         }
 
-        function scenarioDetected(scenario) {
+        function scenarioDetected(detected) {
+            var scenario = has(rows, detected) ? detected : S.Unknown;
+            var row = rows[scenario];
             show(scenario);
             askRebootRequired();
-            $rootScope.GetScenario = scenario;
-            if (has(reported, scenario)) {
-                kernel.SetView(reported[scenario]);
+            pageState.setScenario(scenario);
+            if (row.view) {
+                kernel.SetView(row.view);
             }
             if (vm.passive) {
-                runUnattended(scenario);
-                return;
-            }
-            switch (scenario) {
-            case S.RebootRequired:
-            case S.LatestVersion:
-            case S.Change:
-                break;
-            case S.UninstallKV9:
-            case S.UninstallKV10:
-            case S.UninstallKV11:
-            case S.Corrupted:
-                vm.welcome.next = '/detectUninstall';
-                break;
-            case S.Install:
+                runUnattended(scenario, row);
+            } else if (scenario === S.Install) {
                 showInstallScreen();
-                break;
-            case S.Update:
-            case S.InstallRealTimeProtection:
-            case S.InstallNetworkProtection:
-            case S.InstallFeatures:
-            case S.InstallActiveVirusControl:
-                go('/detectInstall');
-                break;
-            case S.Uninstall:
-                vm.welcome.next = '/detectProtection';
-                break;
-            case S.AlreadyStarted:
-            case S.VeltrionDetected:
-                go('/detectErrors');
-                break;
-            case S.Repair:
-                go('/detectRepair');
-                break;
-            default:
-                $rootScope.GetScenario = S.Unknown;
-                show(S.Unknown);
+            } else if (row.screen) {
+                if (row.next) {
+                    vm.welcome.next = row.next;
+                }
+            } else {
+                go(row.runs || '/detectErrors');
             }
         }
 
@@ -283,23 +242,19 @@
         // once (the program has given the kernel the options of an unattended run, and a
         // partner offer is declined first). Any other ends with its screen, or the errors
         // view for those without a screen here, until the window closes itself.
-        function runUnattended(scenario) {
+        function runUnattended(scenario, row) {
             if (scenario === S.Install) {
                 kernel.IsTsOfferAvailable(toView(function (available) {
                     if (available) {
                         kernel.SkipTsOffer(true);
                     }
-                    go(runViews[scenario]);
+                    go(row.runs);
                 }));
             } else if (passiveRun.runs(scenario)) {
-                go(runViews[scenario]);
-            } else if (has(reported, scenario) && !has(screens, scenario)) {
+                go(row.runs);
+            } else if (!row.screen) {
                 go('/detectErrors');
             } else {
-                if (!has(reported, scenario) && scenario !== S.Change) {
-                    $rootScope.GetScenario = S.Unknown;
-                    show(S.Unknown);
-                }
                 passiveRun.ended();
             }
         }

@@ -5,36 +5,74 @@
     'use strict';
 
     angular.module('header', ['gettext', 'korvaneCore', 'languages'])
-        // Set at boot, before any view is built: the header and the first view are built
-        // in whichever order their templates arrive, and the view reads the value at once.
-        .run(['$rootScope', 'LOADING_SCENARIO', function ($rootScope, LOADING_SCENARIO) {
-            $rootScope.GetScenario = LOADING_SCENARIO;
-        }])
         .component('mainHeader', {
             templateUrl: 'templates/header.template.html',
             controller: HeaderController
         });
 
+    // The close-request rules, one row each: the first row that matches the scenario and
+    // the run's state decides. A row holds its scenarios (ANY: every scenario, the loading
+    // value included), the run's state it asks for, and what the request does:
+    // - the run's state: 'failed' (the run failed or was interrupted), 'completed',
+    //   'started' (the kernel reported its start and the run has not completed since) or
+    //   'always';
+    // - what it does: CLOSE the window, open the REBOOT question, or ask a question whose
+    //   "Yes" does 'close', 'interrupt', or 'interruptOrClose' (interrupts while the
+    //   kernel's run is still started, closes once it has completed).
+    var ANY = null;
+    var CLOSE = 'close';
+    var REBOOT = 'reboot';
+
+    function ask(texts, yes) {
+        return { ask: texts, yes: yes };
+    }
+
+    function closeRules(S, texts) {
+        var installs = [S.Install, S.Update, S.Corrupted];
+        var uninstalls = [S.Uninstall, S.UninstallKV9, S.UninstallKV10, S.UninstallKV11];
+        var previous = [S.UninstallKV9, S.UninstallKV10, S.UninstallKV11];
+        var cancelUpdateOfPrevious = { title: texts.cancelUninstallation.title, text: texts.cancelUpdate.text };
+        var rows = [
+            [installs, 'failed', CLOSE],
+            [installs, 'completed', CLOSE],
+            [[S.Install], 'started', ask(texts.cancelInstallation, 'close')],
+            [[S.Update], 'started', ask(texts.cancelUpdate, 'close')],
+            [installs, 'always', ask(texts.closeUpdater, 'close')],
+            [uninstalls, 'failed', CLOSE],
+            [[S.UninstallKV11], 'started', ask(cancelUpdateOfPrevious, 'interruptOrClose')],
+            [uninstalls, 'started', ask(texts.cancelUninstallation, 'interruptOrClose')],
+            [previous, 'completed', REBOOT],
+            [[S.Uninstall], 'completed', CLOSE],
+            [uninstalls, 'always', ask(texts.closeUpdater, 'close')],
+            [[S.Change], 'always', ask(texts.closeUpdater, 'close')],
+            [[S.Repair], 'failed', CLOSE],
+            [[S.Repair], 'completed', CLOSE],
+            [[S.Repair], 'always', ask(texts.cancelRepair, 'interrupt')],
+            [[S.RebootRequired, S.InstallRealTimeProtection, S.InstallNetworkProtection, S.InstallFeatures], 'always', REBOOT],
+            // The loading value, Unknown, LatestVersion, AlreadyStarted,
+            // InstallActiveVirusControl, VeltrionDetected and any number the page does not know.
+            [ANY, 'always', CLOSE]
+        ];
+        return rows.map(function (row) {
+            return { scenarios: row[0], run: row[1], does: row[2] };
+        });
+    }
+
     // LANGUAGES: the languages the page offers, in the selector's order, with the program's
     // locale ids (the program keeps the id, the page shows the code's catalog).
-    HeaderController.$inject = ['$scope', '$rootScope', '$document', '$location', 'gettext', 'gettextCatalog',
-        'languageCatalogs', 'dialogBox', 'kernelEvents', 'passiveRun', 'channel', 'toView', 'Scenario', 'LANGUAGES'];
-    function HeaderController($scope, $rootScope, $document, $location, gettext, gettextCatalog,
-        languageCatalogs, dialogBox, kernelEvents, passiveRun, channel, toView, S, LANGUAGES) {
+    HeaderController.$inject = ['$scope', '$location', 'gettext', 'gettextCatalog', 'languageCatalogs', 'dialogBox',
+        'kernelEvents', 'pageState', 'passiveRun', 'channel', 'toView', 'Scenario', 'LANGUAGES'];
+    function HeaderController($scope, $location, gettext, gettextCatalog, languageCatalogs, dialogBox,
+        kernelEvents, pageState, passiveRun, channel, toView, S, LANGUAGES) {
         var kernel = channel.kernel;
         var windowHelpers = channel.windowHelpers;
-        var state = {
-            closeInstallation: false,
-            startedInstallation: false,
-            completedInstallation: false
-        };
+        var rules = closeRules(S, dialogBox.texts);
         // The language last chosen: a catalog that arrives after a later choice is not shown.
         var wanted = null;
         var vm = this;
 
         vm.languages = LANGUAGES;
         vm.language = { code: gettextCatalog.getCurrentLanguage() };
-        vm.state = state;
         vm.changeLanguage = changeLanguage;
         vm.$onInit = onInit;
 
@@ -46,34 +84,18 @@
                 useLanguage((row || LANGUAGES[0]).code);
             }));
 
-            kernelEvents.on('NotEnoughDiskSpaceSignal', function () {
+            kernelEvents.on($scope, 'NotEnoughDiskSpaceSignal', function () {
                 warning('diskSpace', {
                     title: gettext('Warning!'),
                     text1: gettext('There is not enough disk space on your hard drive.')
                 }, retry, close);
             });
-            kernelEvents.on('AnotherInstallationInProgressSignal', function () {
+            kernelEvents.on($scope, 'AnotherInstallationInProgressSignal', function () {
                 warning('busy', {
                     title: gettext('Warning!'),
                     text1: gettext('Another program installation is already in progress.'),
                     text2: gettext('Complete that installation before proceeding with this install.')
-                }, retry, function () {
-                    kernel.Interrupt();
-                });
-            });
-
-            kernelEvents.on('StartedSignal', function () {
-                state.startedInstallation = true;
-            });
-            kernelEvents.on('CompleteSignal', function () {
-                state.startedInstallation = false;
-                state.completedInstallation = true;
-            });
-            kernelEvents.on('ErrorSignal', function () {
-                state.closeInstallation = true;
-            });
-            kernelEvents.on('InterruptedSignal', function () {
-                state.closeInstallation = true;
+                }, retry, interrupt);
             });
 
             windowHelpers.WindowCloseRequestSignal.connect(toView(closeRequest));
@@ -94,10 +116,7 @@
             vm.language.code = code;
             languageCatalogs.load(code).then(function () {
                 if (wanted === code) {
-                    gettextCatalog.setCurrentLanguage(code);
-                    $rootScope.CurrentLanguage = code;
-                    // Speech follows the texts' language.
-                    $document[0].documentElement.lang = code;
+                    pageState.setLanguage(code);
                 }
             });
         }
@@ -114,13 +133,16 @@
             windowHelpers.Close();
         }
 
-        // A close request's question: about the window, it stays whatever the wizard shows.
-        function ask(content, onYes) {
-            dialogBox.open($scope, 'dialogConfirm', content, { window: true }).then(onYes, angular.noop);
+        function interrupt() {
+            kernel.Interrupt();
         }
 
-        function askReboot() {
-            dialogBox.reboot($scope, { window: true });
+        function interruptOrClose() {
+            if (pageState.kernelRunning()) {
+                interrupt();
+            } else {
+                close();
+            }
         }
 
         // The kernel's two warnings about a start: one box each, at most, and none once
@@ -129,7 +151,7 @@
         // was refused, which ends it (as it ends an unattended run), and the errors view
         // shows the warning.
         function warning(kind, content, onRetry, onCancel) {
-            if (kernelEvents.outcome() !== null) {
+            if (pageState.outcome() !== null) {
                 return;
             }
             if (passiveRun.on) {
@@ -149,99 +171,51 @@
             kernel.Start();
         }
 
-        // "Yes" to the cancel-uninstallation question interrupts the run while it is
-        // still started (until it completes), and closes the window once it has completed.
-        function interruptOrClose() {
-            if (state.startedInstallation) {
-                kernel.Interrupt();
-            } else {
-                close();
-            }
-        }
-
-        function interrupt() {
-            kernel.Interrupt();
-        }
-
         // A passive run's close request: while its run goes on, the question of the run's
         // "Cancel" ("Yes" interrupts it); before the run and after its end the window
         // closes at once (the program counts a run that was not over as cancelled).
         function passiveCloseRequest() {
             dialogBox.closeAll();
-            if (kernelEvents.run() === 'running' && passiveRun.cancel()) {
+            if (pageState.run() === 'running' && passiveRun.cancel()) {
                 return;
             }
             close();
         }
 
-        // The close-request rules: the first row that matches the current scenario and
-        // the run's state decides. Open dialogs end with their negative answer before a
-        // new one opens.
+        function ruleFor(scenario) {
+            var run = {
+                failed: pageState.failed(),
+                completed: pageState.completed(),
+                started: pageState.kernelRunning(),
+                always: true
+            };
+            for (var i = 0; i < rules.length; i += 1) {
+                var rule = rules[i];
+                if ((rule.scenarios === ANY || rule.scenarios.indexOf(scenario) !== -1) && run[rule.run]) {
+                    return rule;
+                }
+            }
+        }
+
+        // A close request follows the first matching rule. Open dialogs end with their
+        // negative answer before a new one opens; a close request's question is about the
+        // window, so it stays whatever the wizard shows.
         function closeRequest() {
             if (passiveRun.on) {
                 passiveCloseRequest();
                 return;
             }
-            var scenario = $rootScope.GetScenario;
-            var failed = state.closeInstallation;
-            var started = state.startedInstallation;
-            var completed = state.completedInstallation;
-            var texts = dialogBox.texts;
-
-            function dialog(open) {
-                dialogBox.closeAll();
-                open();
+            var does = ruleFor(pageState.scenario()).does;
+            if (does === CLOSE) {
+                close();
+                return;
             }
-
-            switch (scenario) {
-            case S.Install:
-            case S.Update:
-            case S.Corrupted:
-                if (failed || completed) {
-                    return close();
-                }
-                if (started && scenario === S.Install) {
-                    return dialog(function () { ask(texts.cancelInstallation, close); });
-                }
-                if (started && scenario === S.Update) {
-                    return dialog(function () { ask(texts.cancelUpdate, close); });
-                }
-                return dialog(function () { ask(texts.closeUpdater, close); });
-            case S.Uninstall:
-            case S.UninstallKV9:
-            case S.UninstallKV10:
-            case S.UninstallKV11:
-                if (failed) {
-                    return close();
-                }
-                if (started) {
-                    return dialog(function () {
-                        ask(scenario === S.UninstallKV11
-                            ? { title: texts.cancelUninstallation.title, text: texts.cancelUpdate.text }
-                            : texts.cancelUninstallation, interruptOrClose);
-                    });
-                }
-                if (completed && scenario !== S.Uninstall) {
-                    return dialog(askReboot);
-                }
-                if (completed) {
-                    return close();
-                }
-                return dialog(function () { ask(texts.closeUpdater, close); });
-            case S.Change:
-                return dialog(function () { ask(texts.closeUpdater, close); });
-            case S.Repair:
-                if (failed || completed) {
-                    return close();
-                }
-                return dialog(function () { ask(texts.cancelRepair, interrupt); });
-            case S.RebootRequired:
-            case S.InstallRealTimeProtection:
-            case S.InstallNetworkProtection:
-            case S.InstallFeatures:
-                return dialog(askReboot);
-            default:
-                return close();
+            dialogBox.closeAll();
+            if (does === REBOOT) {
+                dialogBox.reboot($scope, { window: true });
+            } else {
+                var yes = { close: close, interrupt: interrupt, interruptOrClose: interruptOrClose }[does.yes];
+                dialogBox.open($scope, 'dialogConfirm', does.ask, { window: true }).then(yes, angular.noop);
             }
         }
     }

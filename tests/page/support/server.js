@@ -23,8 +23,8 @@ const types = {
 // The files the build makes, made here from their sources: bundle path -> text.
 function generatedFiles() {
   const made = new Map([
-    ['angular/lib/languages.js', languages.languagesScript()],
-    ['angular/lib/templates.js', templates.templatesScript()],
+    ['angular/generated/languages.js', languages.languagesScript()],
+    ['angular/generated/templates.js', templates.templatesScript()],
   ]);
   for (const code of languages.translatedCodes) {
     made.set(`angular/${languages.catalogPath(code)}`, catalogs.catalogJson(code));

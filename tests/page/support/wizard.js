@@ -52,7 +52,7 @@ class Wizard {
       });
       // A held template is left out of the template cache, so that the page requests it.
       if (hold.startsWith('templates/')) {
-        await page.route('**/html/angular/lib/templates.js', (request) => request.fulfill({
+        await page.route('**/html/angular/generated/templates.js', (request) => request.fulfill({
           contentType: 'text/javascript; charset=utf-8', body: templatesScript([hold]),
         }));
       }

@@ -22,8 +22,8 @@
     // request's), which stays whatever the wizard shows.
     var RESULT_VIEWS = ['/detectComplete', '/detectInterrupted', '/detectErrors'];
 
-    DialogBox.$inject = ['$rootScope', '$q', 'ngDialog', 'gettext', 'kernelEvents', 'channel'];
-    function DialogBox($rootScope, $q, ngDialog, gettext, kernelEvents, channel) {
+    DialogBox.$inject = ['$rootScope', '$q', 'ngDialog', 'gettext', 'kernelEvents', 'pageState', 'channel'];
+    function DialogBox($rootScope, $q, ngDialog, gettext, kernelEvents, pageState, channel) {
         var texts = {
             closeUpdater: { title: gettext('Cancel'), text: gettext('Are you sure you want to close Korvane Antivirus Updater?') },
             cancelInstallation: { title: gettext('Cancel'), text: gettext('Are you sure you want to cancel installation?') },
@@ -134,8 +134,8 @@
             });
         }
 
-        kernelEvents.END.forEach(function (signal) {
-            kernelEvents.on(signal, function () {
+        pageState.END.forEach(function (signal) {
+            kernelEvents.on($rootScope, signal, function () {
                 dismiss(function (box) { return box.run; });
             });
         });

@@ -8,8 +8,8 @@
     angular.module('korvaneCore')
         .factory('firstScreen', FirstScreen);
 
-    FirstScreen.$inject = ['$rootScope', '$document', 'channel'];
-    function FirstScreen($rootScope, $document, channel) {
+    FirstScreen.$inject = ['$rootScope', '$document', 'channel', 'pageState'];
+    function FirstScreen($rootScope, $document, channel, pageState) {
         var document = $document[0];
         var told = false;
         var looking = false;
@@ -18,7 +18,7 @@
         // animation; the header has put the saved language in place.
         function drawn() {
             var view = document.querySelector('[ng-view] > * > section');
-            return !!view && !view.querySelector('.loading') && $rootScope.CurrentLanguage !== undefined;
+            return !!view && !view.querySelector('.loading') && pageState.language() !== undefined;
         }
 
         // Looked at after each digest, when the page's elements are up to date, until told.

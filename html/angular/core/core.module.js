@@ -1,6 +1,7 @@
 // The page's core: the channel objects as a service, the helper that brings a channel
-// answer or signal into the view, and the named numbers the views share. The kernel's
-// events, the dialog box and the text factories of this module have files of their own.
+// answer or signal into the view, and the named numbers the views share. The page state,
+// the kernel's events, the dialog box and the text factories of this module have files of
+// their own.
 (function () {
     'use strict';
 
