@@ -26,6 +26,11 @@ function freePort() {
   });
 }
 
+// How long the web engine may take to start and bind the page's channel objects: on a
+// machine whose cores are busy with other work that is the slowest step of a run, and
+// only a program that never gets there waits this long.
+const START_MS = 90000;
+
 async function waitFor(check, what, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
@@ -99,10 +104,10 @@ class Program {
       } catch {
         return null;
       }
-    }, 'the remote debugging port');
+    }, 'the remote debugging port', START_MS);
     await this.client.Runtime.enable();
     await waitFor(() => this.evaluate(`typeof window.${objectName} === "object" && window.${objectName} !== null`),
-      'the channel objects');
+      'the channel objects', START_MS);
   }
 
   // Evaluates an expression in the page (promises are awaited) and returns its value.
