@@ -8,10 +8,12 @@
 #include "common/RunInProgress.h"
 #include "kernel_bridge/Kernel/ComponentId.h"
 #include "kernel_bridge/Kernel/Scenario.h"
+#include "kernel_bridge/KernelEventTable.h"
 #include "kernel_bridge/KernelHost.h"
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace KorvaneUpdater
@@ -66,6 +68,21 @@ struct SilentRun
     }
 };
 
+// The handlers of the events the silent mode connects (the Silent column of
+// kernel_bridge/KernelEventTable.h). They run on the kernel's threads and only log and
+// note the outcome.
+void OnNotEnoughDiskSpace(SilentRun& run)
+{
+    LOG_INFO(L"not enough disc space");
+    run.outcome.NotEnoughDiskSpace();
+}
+
+void OnAnotherInstallationInProgress(SilentRun& run)
+{
+    LOG_INFO(L"another installation is in progress");
+    run.outcome.AnotherInstallationInProgress();
+}
+
 void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
 {
     SilentOutcome& outcome = run.outcome;
@@ -93,40 +110,56 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
     }
 }
 
+void OnInterrupted(SilentRun& run)
+{
+    LOG_INFO(L"interrupted");
+    run.outcome.Interrupted();
+}
+
+void OnStarted(SilentRun&)
+{
+    LOG_INFO(L"started");
+}
+
+void OnProgressComponentChanged(SilentRun&, std::int32_t component)
+{
+    LOG_TRACE(L"progress component changed. component=" << ComponentToString(static_cast<ComponentId>(component)));
+}
+
+void OnProgressPositionChanged(SilentRun&, double progress)
+{
+    LOG_TRACE(L"progress position changed. progress=" << progress);
+}
+
+void OnFloatingProgress(SilentRun&, bool floating)
+{
+    LOG_INFO(L"floating progress=" << floating);
+}
+
+void OnProgressDescriptionChanged(SilentRun&, const std::wstring& description)
+{
+    LOG_INFO(L"progress description changed. description=" << description);
+}
+
+void OnError(SilentRun& run, const std::string& description)
+{
+    LOG_ERROR(L"error. description=" << description);
+    run.outcome.Error();
+}
+
+void OnComplete(SilentRun& run)
+{
+    LOG_INFO(L"complete");
+    run.outcome.Complete();
+}
+
 void ConnectHandlers(IDirectorSignals& signals, const std::shared_ptr<SilentRun>& run)
 {
     // The connections are left to the kernel: the handlers stay for as long as it keeps them.
-    signals.ConnectNotEnoughDiskSpace([run] {
-        LOG_INFO(L"not enough disc space");
-        run->outcome.NotEnoughDiskSpace();
-    });
-    signals.ConnectAnotherInstallationInProgress([run] {
-        LOG_INFO(L"another installation is in progress");
-        run->outcome.AnotherInstallationInProgress();
-    });
-    signals.ConnectScenarioDetected([run](std::int32_t scenario) { OnScenarioDetected(*run, scenario); });
-    signals.ConnectInterrupted([run] {
-        LOG_INFO(L"interrupted");
-        run->outcome.Interrupted();
-    });
-    signals.ConnectStarted([] { LOG_INFO(L"started"); });
-    signals.ConnectProgressComponentChanged([](std::int32_t component) {
-        LOG_TRACE(L"progress component changed. component=" << ComponentToString(static_cast<ComponentId>(component)));
-    });
-    signals.ConnectProgressPositionChanged(
-        [](double progress) { LOG_TRACE(L"progress position changed. progress=" << progress); });
-    signals.ConnectFloatingProgress([](bool floating) { LOG_INFO(L"floating progress=" << floating); });
-    signals.ConnectProgressDescriptionChanged([](const std::wstring& description) {
-        LOG_INFO(L"progress description changed. description=" << description);
-    });
-    signals.ConnectError([run](const std::string& description) {
-        LOG_ERROR(L"error. description=" << description);
-        run->outcome.Error();
-    });
-    signals.ConnectComplete([run] {
-        LOG_INFO(L"complete");
-        run->outcome.Complete();
-    });
+#define KORVANE_SILENT_HANDLER(Name, Parameters, Level, ValueLabel, Latest, Silent)                               \
+    KORVANE_WHEN_##Silent(signals.Connect##Name([run](const auto&... values) { On##Name(*run, values...); });)
+    KORVANE_EVENT_HANDLING(KORVANE_SILENT_HANDLER)
+#undef KORVANE_SILENT_HANDLER
 }
 }
 

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace KorvaneUpdater
 {
@@ -45,12 +47,24 @@ Value ToQt(Value value)
     return value;
 }
 
-// A kernel-thread handler: emits the event's signal on the proxy, only while the facade
-// lives.
-template <class... Parameters>
-auto Relay(const std::shared_ptr<EventGate>& gate, QtKernelWrapperSignals* target,
-           void (QtKernelWrapperSignals::*signal)(Parameters...))
+// The signal an event of the kernel is relayed as: the handler's arguments as the page
+// gets them.
+template <class Slot>
+struct QtSignalOf;
+
+template <class... Arguments, class Function>
+struct QtSignalOf<boost::signals2::slot<void(Arguments...), Function>>
 {
+    using type = void (QtKernelWrapperSignals::*)(decltype(ToQt(std::declval<Arguments>()))...);
+};
+
+// A kernel-thread handler of the type Slot: emits the event's signal on the proxy, only
+// while the facade lives.
+template <class Slot, class Signal>
+Slot Relay(const std::shared_ptr<EventGate>& gate, QtKernelWrapperSignals* target, Signal signal)
+{
+    static_assert(std::is_same<Signal, typename QtSignalOf<Slot>::type>::value,
+                  "the signal takes the event's argument as the page gets it");
     return [gate, target, signal](const auto&... arguments) {
         gate->Pass([&] { emit(target->*signal)(ToQt(arguments)...); });
     };
@@ -134,8 +148,8 @@ void QtKernelWrapper::AttachSignals()
     if (!events)
         BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetSignals returned nothing"));
     QtKernelWrapperSignals* const target = &proxy;
-#define KORVANE_RELAY_EVENT(Name, Severity, ValueLabel, Latest)                                                       \
-    connections.emplace_back(events->Connect##Name(Relay(gate, target, &QtKernelWrapperSignals::Name##Signal)));
+#define KORVANE_RELAY_EVENT(Name, Slot)                                                                           \
+    connections.emplace_back(events->Connect##Name(Relay<Slot>(gate, target, &QtKernelWrapperSignals::Name##Signal)));
     KORVANE_KERNEL_EVENTS(KORVANE_RELAY_EVENT)
 #undef KORVANE_RELAY_EVENT
 }
@@ -143,7 +157,7 @@ void QtKernelWrapper::AttachSignals()
 void QtKernelWrapper::AttachSignalsProxy()
 {
     LOG_DEBUG(L"attach signals proxy");
-#define KORVANE_FORWARD_EVENT(Name, Severity, ValueLabel, Latest)                                             \
+#define KORVANE_FORWARD_EVENT(Name, Parameters, Severity, ValueLabel, Latest, Silent)                         \
     connect(&proxy, &QtKernelWrapperSignals::Name##Signal, this, [this](auto... values) {                  \
         auto forward = [this, values...] {                                                                \
             KORVANE_LOG(::Log::Level::Severity, L"emit " #Name "Signal" << LoggedValue(ValueLabel, values...)); \
@@ -154,7 +168,7 @@ void QtKernelWrapper::AttachSignalsProxy()
         else                                                                                              \
             toPage.Emit(forward);                                                                         \
     });
-    KORVANE_KERNEL_EVENTS(KORVANE_FORWARD_EVENT)
+    KORVANE_EVENT_HANDLING(KORVANE_FORWARD_EVENT)
 #undef KORVANE_FORWARD_EVENT
 }
 

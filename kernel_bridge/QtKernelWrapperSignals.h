@@ -1,11 +1,14 @@
 #pragma once
 
+#include "kernel_bridge/KernelEventTable.h"
+
 #include <QObject>
 #include <QString>
 
 namespace KorvaneUpdater
 {
-// The kernel's seventeen events as Qt signals, with the parameter names the page sees.
+// The kernel's seventeen events as Qt signals, with the parameter names the page sees
+// (KernelEventTable.h).
 class QtKernelWrapperSignals : public QObject
 {
     Q_OBJECT
@@ -14,22 +17,8 @@ public:
     using QObject::QObject;
 
 signals:
-    void NotEnoughDiskSpaceSignal();
-    void AnotherInstallationInProgressSignal();
-    void ScenarioDetectedSignal(int scenario);
-    void InterruptedSignal();
-    void StartedSignal();
-    void StoppingServiceSignal();
-    void ServiceStoppedSignal();
-    void ProgressComponentChangedSignal(int component);
-    void ProgressPositionChangedSignal(double progress);
-    void FloatingProgressSignal(bool floating);
-    void ProgressDescriptionChangedSignal(QString description);
-    void ErrorSignal(QString description);
-    void CompleteSignal();
-    void EnablingWindowsDefenderSignal(bool enable);
-    void EnablingWindowsFirewallSignal(bool enable);
-    void NoAppropriatePermissionsSignal();
-    void ComponentsProgressPositionChangedSignal(double progress);
+#define KORVANE_QT_SIGNAL(Name, Parameters, Level, ValueLabel, Latest, Silent) void Name##Signal Parameters;
+    KORVANE_EVENT_HANDLING(KORVANE_QT_SIGNAL)
+#undef KORVANE_QT_SIGNAL
 };
 }

@@ -33,10 +33,10 @@ class SignalRecorder
 public:
     explicit SignalRecorder(QtKernelWrapper& kernel)
     {
-#define KORVANE_RECORD_EVENT(Name, Severity, ValueLabel, Latest)                                                      \
+#define KORVANE_RECORD_EVENT(Name, ...)                                                                             \
     QObject::connect(&kernel, &QtKernelWrapperSignals::Name##Signal,                                       \
                      [this](auto... values) { Add(std::string(#Name) + Values(values...)); });
-        KORVANE_KERNEL_EVENTS(KORVANE_RECORD_EVENT)
+        KORVANE_EVENT_HANDLING(KORVANE_RECORD_EVENT)
 #undef KORVANE_RECORD_EVENT
     }
 

@@ -1,5 +1,6 @@
 #include "SimulatorTestSupport.h"
 
+#include "kernel_bridge/Kernel/KernelEvents.h"
 #include "simulator/kernel/Director.h"
 #include "simulator/kernel/Journal.h"
 #include "support/ScopedEnvironment.h"
@@ -21,43 +22,25 @@ constexpr auto kPatience = std::chrono::seconds(20);
 
 const std::vector<std::string>& EventRecorder::ConnectOrder()
 {
-    static const std::vector<std::string> order = {
-        "NotEnoughDiskSpace", "AnotherInstallationInProgress", "ScenarioDetected", "Interrupted", "Started",
-        "StoppingService", "ServiceStopped", "ProgressComponentChanged", "ProgressPositionChanged",
-        "FloatingProgress", "ProgressDescriptionChanged", "Error", "Complete", "EnablingWindowsDefender",
-        "EnablingWindowsFirewall", "NoAppropriatePermissions", "ComponentsProgressPositionChanged"};
+#define KORVANE_EVENT_NAME(Name, Slot) #Name,
+    static const std::vector<std::string> order = {KORVANE_KERNEL_EVENTS(KORVANE_EVENT_NAME)};
+#undef KORVANE_EVENT_NAME
     return order;
 }
 
 EventRecorder::EventRecorder(KorvaneUpdaterKernel::IDirectorSignals& signals)
 {
-    const auto notify = [this](const char* name) { return [this, name] { Record(name); }; };
-    const auto valued = [this](const char* name) {
-        return [this, name](const auto& value) { Record(std::string(name) + " " + KernelSimulator::JournalValue(value)); };
+    // "Name" for an event without a value, "Name value" for one with.
+    const auto record = [this](const char* name) {
+        return [this, name](const auto&... value) {
+            std::string text = name;
+            ((text += " " + KernelSimulator::JournalValue(value)), ...);
+            Record(std::move(text));
+        };
     };
-    using Number = std::function<void(std::int32_t)>;
-    using Position = std::function<void(double)>;
-    using Flag = std::function<void(bool)>;
-
-    auto& c = connections_;
-    c.emplace_back(signals.ConnectNotEnoughDiskSpace(notify("NotEnoughDiskSpace")));
-    c.emplace_back(signals.ConnectAnotherInstallationInProgress(notify("AnotherInstallationInProgress")));
-    c.emplace_back(signals.ConnectScenarioDetected(Number(valued("ScenarioDetected"))));
-    c.emplace_back(signals.ConnectInterrupted(notify("Interrupted")));
-    c.emplace_back(signals.ConnectStarted(notify("Started")));
-    c.emplace_back(signals.ConnectStoppingService(notify("StoppingService")));
-    c.emplace_back(signals.ConnectServiceStopped(notify("ServiceStopped")));
-    c.emplace_back(signals.ConnectProgressComponentChanged(Number(valued("ProgressComponentChanged"))));
-    c.emplace_back(signals.ConnectProgressPositionChanged(Position(valued("ProgressPositionChanged"))));
-    c.emplace_back(signals.ConnectFloatingProgress(Flag(valued("FloatingProgress"))));
-    c.emplace_back(signals.ConnectProgressDescriptionChanged(
-        std::function<void(const std::wstring&)>(valued("ProgressDescriptionChanged"))));
-    c.emplace_back(signals.ConnectError(std::function<void(const std::string&)>(valued("Error"))));
-    c.emplace_back(signals.ConnectComplete(notify("Complete")));
-    c.emplace_back(signals.ConnectEnablingWindowsDefender(Flag(valued("EnablingWindowsDefender"))));
-    c.emplace_back(signals.ConnectEnablingWindowsFirewall(Flag(valued("EnablingWindowsFirewall"))));
-    c.emplace_back(signals.ConnectNoAppropriatePermissions(notify("NoAppropriatePermissions")));
-    c.emplace_back(signals.ConnectComponentsProgressPositionChanged(Position(valued("ComponentsProgressPositionChanged"))));
+#define KORVANE_RECORD_EVENT(Name, Slot) connections_.emplace_back(signals.Connect##Name(record(#Name)));
+    KORVANE_KERNEL_EVENTS(KORVANE_RECORD_EVENT)
+#undef KORVANE_RECORD_EVENT
 }
 
 void EventRecorder::Record(std::string text)
