@@ -40,7 +40,12 @@ class Steps {
 
   async answerDialog(button) {
     await this.click(`.ngdialog:not(.ngdialog-closing) ${button}`);
-    await this.updater.waitFor("document.querySelectorAll('.ngdialog').length === 0", 'the dialog to close');
+    await this.updater.waitFor("document.querySelectorAll('.ngdialog').length === 0", 'the dialog to close')
+      .catch(async (error) => {
+        const state = await this.updater.evaluate(`JSON.stringify({ visibility: document.visibilityState,
+          dialogs: Array.from(document.querySelectorAll('.ngdialog')).map((d) => d.className), route: location.hash })`);
+        throw new Error(`${error.message}: ${state}`);
+      });
   }
 
   // Ticks the licence agreement on the install screen and goes on.
