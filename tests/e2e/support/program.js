@@ -107,7 +107,12 @@ class Program {
     }, 'the remote debugging port', START_MS);
     await this.client.Runtime.enable();
     await waitFor(() => this.evaluate(`typeof window.${objectName} === "object" && window.${objectName} !== null`),
-      'the channel objects', START_MS);
+      'the channel objects', START_MS).catch(async (error) => {
+      const page = await this.evaluate('JSON.stringify({ url: location.href, ready: document.readyState, qt: typeof qt })')
+        .catch((e) => String(e));
+      throw new Error(`${error.message}; the page: ${page}\nthe log:\n${logText(this.home).split('\n').slice(-40).join('\n')}`
+        + `\nstandard error:\n${this.stderr.slice(-4000)}`);
+    });
   }
 
   // Evaluates an expression in the page (promises are awaited) and returns its value.
