@@ -95,11 +95,6 @@
                     answer.reject();
                 }
                 if (shown(box.id)) {
-                    // A page that is not on the screen runs no animations: a box closed
-                    // there goes at once instead of waiting for its fade-out to end.
-                    if (document.hidden) {
-                        angular.element(document.getElementById(box.id)).data('$ngDialogOptions').disableAnimation = true;
-                    }
                     ngDialog.close(box.id, '$answered');
                 } else {
                     closeOnArrival[box.id] = true;
