@@ -65,23 +65,30 @@ class Updater extends Program {
   }
 
   // A click where a person would click: in the middle of the element once it stays in
-  // place (a dialog that is still coming in moves) and is what the mouse would hit there.
+  // place and is what the mouse would hit there. A dialog that is still coming in moves,
+  // and on a busy machine two looks at it can fall between the same two frames, so it is
+  // also in place only once no finite animation of the element or a box around it runs.
   async click(selector) {
     const box = await waitFor(() => this.evaluate(`new Promise((resolve) => {
       const look = () => {
         const element = document.querySelector(${JSON.stringify(selector)});
         if (!element) return null;
+        const moving = document.getAnimations().some((a) => a.playState === 'running'
+          && a.effect && a.effect.target instanceof Element && a.effect.target.contains(element)
+          && a.effect.getComputedTiming().endTime !== Infinity);
         const r = element.getBoundingClientRect();
-        return { element, x: r.left + r.width / 2, y: r.top + r.height / 2, key: [r.left, r.top, r.width, r.height].join() };
+        return { element, moving, x: r.left + r.width / 2, y: r.top + r.height / 2, key: [r.left, r.top, r.width, r.height].join() };
       };
       const first = look();
-      setTimeout(() => {
+      // A page that draws no frames is never in place.
+      setTimeout(() => resolve(null), 2000);
+      requestAnimationFrame(() => requestAnimationFrame(() => {
         const then = look();
-        if (!first || !then || first.key !== then.key) return resolve(null);
+        if (!first || !then || first.moving || then.moving || first.key !== then.key) return resolve(null);
         const hit = document.elementFromPoint(then.x, then.y);
         const reached = hit && (hit === then.element || then.element.contains(hit) || hit.contains(then.element));
         resolve(reached ? { x: then.x, y: then.y } : null);
-      }, 50);
+      }));
     })`), `${selector} in place to be clicked`);
     await this.clickAt(box);
   }
