@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startDisplay } = require('./support/display');
 const { Updater, waitFor } = require('./support/updater');
-const { inOrder } = require('./support/steps');
+const { assertJournal } = require('./support/steps');
 
 let display;
 test.before(async () => { display = await startDisplay(); });
@@ -62,11 +62,9 @@ async function walk(simulation, wanted, body) {
     const keys = new Keyboard(updater);
     await body(keys, updater);
     await keys.shows('.view-complete .title', 'the completion screen');
-    const journal = updater.journal();
-    assert.ok(inOrder(journal, wanted), `expected in order:\n${wanted.join('\n')}\n--- journal:\n${journal.join('\n')}`);
+    assertJournal(updater, wanted);
     await keys.activate('.view-complete .close');
-    const { code } = await Promise.race([updater.exited,
-      new Promise((_, reject) => setTimeout(() => reject(new Error('the program did not end')), 20000))]);
+    const { code } = await updater.ends(20000);
     assert.equal(code, 0, updater.stderr);
   } finally {
     await updater.stop();

@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startDisplay } = require('./support/display');
 const { Updater } = require('./support/updater');
-const { Steps, inOrder } = require('./support/steps');
+const { Steps, inOrder, assertJournal } = require('./support/steps');
 
 let display;
 test.before(async () => { display = await startDisplay(); });
@@ -21,20 +21,13 @@ async function passive(simulation, body, exitCode, args = []) {
   const updater = await Updater.start({ display: display.display, simulation, args: ['--passive', ...args] });
   try {
     await body(new Steps(updater), updater);
-    const { code } = await Promise.race([updater.exited,
-      new Promise((_, reject) => setTimeout(() => reject(new Error('the window did not close by itself')), 30000))]);
+    const { code } = await updater.ends(30000, 'the window did not close by itself');
     assert.equal(code, statusOf(exitCode), updater.stderr);
     assert.match(updater.log(), new RegExp(`\\]: exit code=${exitCode}\\n`));
     return updater.journal();
   } finally {
     await updater.stop();
   }
-}
-
-function assertJournal(updater, wanted) {
-  const journal = updater.journal();
-  assert.ok(inOrder(journal, wanted), `expected in order:\n${wanted.join('\n')}\n--- journal:\n${journal.join('\n')}`);
-  return journal;
 }
 
 async function title(steps, view) {

@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startDisplay } = require('./support/display');
 const { Updater, waitFor } = require('./support/updater');
-const { Steps, inOrder } = require('./support/steps');
+const { Steps, assertJournal } = require('./support/steps');
 
 let display;
 test.before(async () => { display = await startDisplay(); });
@@ -19,18 +19,11 @@ async function scenario(simulation, body, exitCode = 0) {
   try {
     const steps = new Steps(updater);
     await body(steps, updater);
-    const { code } = await Promise.race([updater.exited,
-      new Promise((_, reject) => setTimeout(() => reject(new Error('the program did not end')), 20000))]);
+    const { code } = await updater.ends(20000);
     assert.equal(code, exitCode, updater.stderr);
   } finally {
     await updater.stop();
   }
-}
-
-function assertJournal(updater, wanted) {
-  const journal = updater.journal();
-  assert.ok(inOrder(journal, wanted), `expected in order:\n${wanted.join('\n')}\n--- journal:\n${journal.join('\n')}`);
-  return journal;
 }
 
 async function completion(steps, title) {

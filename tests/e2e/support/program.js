@@ -135,6 +135,14 @@ class Program {
     }
   }
 
+  // The program's exit, once it has ended by itself within `timeoutMs`.
+  ends(timeoutMs, what = 'the program did not end') {
+    let timer;
+    return Promise.race([this.exited, new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(what)), timeoutMs);
+    })]).finally(() => clearTimeout(timer));
+  }
+
   async stop() {
     if (this.client) await this.client.close().catch(() => {});
     if (this.child.exitCode === null && this.child.signalCode === null) this.child.kill('SIGKILL');

@@ -1,6 +1,7 @@
 'use strict';
 // Steps through the wizard in the real window: waits for what the page shows before it
 // acts, as a user would.
+const assert = require('node:assert/strict');
 const { waitFor } = require('./updater');
 
 function visible(selector) {
@@ -84,4 +85,11 @@ function inOrder(lines, wanted) {
   return next === wanted.length;
 }
 
-module.exports = { Steps, inOrder };
+// Asserts that the kernel's journal holds the lines `wanted` in this order; returns it.
+function assertJournal(updater, wanted) {
+  const journal = updater.journal();
+  assert.ok(inOrder(journal, wanted), `expected in order:\n${wanted.join('\n')}\n--- journal:\n${journal.join('\n')}`);
+  return journal;
+}
+
+module.exports = { Steps, inOrder, assertJournal };
