@@ -6,6 +6,8 @@ namespace KorvaneUpdater
 namespace ExitCode
 {
 constexpr int Success = 0;
+constexpr int DiskFull = 112;                  // not enough disk space for the run
+constexpr int RestartFirst = 350;              // nothing done: the computer must restart before anything can be
 constexpr int UserExit = 1602;                 // the run was interrupted
 constexpr int InstallFailure = 1603;           // failed, or nothing could be run
 constexpr int AnotherInstallRunning = 1618;
@@ -22,8 +24,10 @@ constexpr Meaning kMeanings[] = {
     {Success, L"completed, or nothing to do (the latest version is installed)"},
     {SuccessRebootRequired, L"completed; the computer must restart (the program never restarts it)"},
     {UserExit, L"cancelled: at the window, or by a termination signal"},
-    {InstallFailure, L"failed: an error, too little disk space, a scenario that does not run unattended, or a failure at start"},
+    {InstallFailure, L"failed: an error, a scenario that does not run unattended, or a failure at start"},
     {AnotherInstallRunning, L"another installation is in progress, or the updater already runs"},
+    {RestartFirst, L"nothing done: the computer must restart before the run can be made"},
+    {DiskFull, L"not enough disk space for the run"},
 };
 }
 }

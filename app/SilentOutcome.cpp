@@ -34,13 +34,15 @@ void SilentOutcome::ScenarioDetected(std::int32_t scenario)
         Raise(NothingToDo);
     else if (scenario == AlreadyStarted)
         Raise(Busy);
+    else if (scenario == RebootRequired)
+        Raise(RestartFirst);
     else
         Raise(Failed);
 }
 
 void SilentOutcome::NotEnoughDiskSpace()
 {
-    Raise(Failed);
+    Raise(DiskFull);
 }
 
 void SilentOutcome::AnotherInstallationInProgress()
@@ -90,6 +92,10 @@ int SilentOutcome::ExitCode(bool rebootRequired) const
         return ExitCode::AnotherInstallRunning;
     case Stopped:
         return ExitCode::UserExit;
+    case RestartFirst:
+        return ExitCode::RestartFirst;
+    case DiskFull:
+        return ExitCode::DiskFull;
     default: // failed, or the kernel never got to the end of a run
         return ExitCode::InstallFailure;
     }

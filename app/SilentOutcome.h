@@ -26,7 +26,10 @@ public:
     int ExitCode(bool rebootRequired) const;
 
 private:
-    // In rising order of precedence.
+    // In rising order of precedence. The outcomes that tell a caller what to do before
+    // trying again (restart the computer, free disk space) stand above an interruption,
+    // which cannot undo them, and below a failure: a run that also failed is reported as
+    // failed, never as one that only needs its cause removed.
     enum State : int
     {
         NotDetected,
@@ -35,6 +38,8 @@ private:
         Finished,
         Busy,
         Stopped,
+        RestartFirst,
+        DiskFull,
         Failed
     };
 

@@ -75,15 +75,22 @@ test('a scenario that does not run unattended shows its screen and ends as witho
     assert.ok(!updater.journal().includes('call Start'));
   }, 1603));
 
-test('a full disk ends the run on the errors view, without a retry: 1603', async () => {
+test('a full disk ends the run on the errors view, without a retry: 112', async () => {
   const journal = await passive('scenario=Install,offer=0,disk_full=1,step_ms=5', async (steps) => {
     await steps.waitRoute('#/detectErrors');
     assert.equal(await title(steps, '.view-errors'), 'Warning!');
     assert.equal(await steps.text('.view-errors .sentence1'), 'There is not enough disk space on your hard drive.');
-  }, 1603);
+  }, 112);
   assert.ok(journal.includes('event NotEnoughDiskSpace'), journal.join('\n'));
   assert.equal(journal.filter((line) => line === 'call Start').length, 1);
 });
+
+test('a restart needed before the run shows its screen, restarts nothing and ends with 350', () =>
+  passive('scenario=RebootRequired,reboot=1', async (steps, updater) => {
+    assert.equal(await title(steps, '.screen-reboot'), 'Reboot Required');
+    assert.equal(await updater.evaluate("document.querySelectorAll('.screen-reboot button').length"), 0);
+    assert.ok(!updater.journal().includes('call Start'));
+  }, 350));
 
 test('the window closed during the run, past the page\'s rules: the run is interrupted and waited for, 1602', async () => {
   const journal = await passive('scenario=Repair,step_ms=0,run_step_ms=60000,interrupt_ms=2000', async (steps, updater) => {

@@ -16,6 +16,23 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The program's own last record in a log file (the kernel may still write while it is unloaded).
+std::string LastProgramRecord(const boost::filesystem::path& file)
+{
+    std::string last;
+    for (const std::string& line : Testing::ReadLines(file))
+    {
+        if (line.find("][KorvaneUpdater][") != std::string::npos)
+            last = line;
+    }
+    return last;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // Position of the first line equal to `line` at or after `from`; lines.size() when none.
 std::size_t Find(const std::vector<std::string>& lines, const std::string& line, std::size_t from = 0)
 {
@@ -81,19 +98,24 @@ TEST(SilentRun, OutcomesBecomeInstallerExitCodes)
         {"scenario=18", 1603, "]: scenario detected. scenario=\n", false},
         {"reboot=1", 3010, "]: complete\n", true},
         {"busy=1", 1618, "]: another installation is in progress\n", true},
-        {"disk_full=1", 1603, "]: not enough disc space\n", true},
+        {"disk_full=1", 112, "]: not enough disc space\n", true},
+        {"scenario=RebootRequired", 350, "]: scenario detected. scenario=RebootRequired\n", false},
         {"scenario=UninstallKV11", 0, "]: complete\n", true},
     };
     for (const Case& c : cases)
     {
         ProgramSandbox sandbox;
-        const auto result = sandbox.Run({"--silent"}, std::string(c.simulation) + ",step_ms=0");
+        const auto runLog = sandbox.Home() / "run.log";
+        const auto result = sandbox.Run({"--silent", "--log=" + runLog.string()}, std::string(c.simulation) + ",step_ms=0");
         ASSERT_TRUE(result.exited) << c.simulation;
         EXPECT_EQ(result.exitStatus, StatusOf(c.exitCode)) << c.simulation;
         const std::string log = sandbox.LogText();
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.simulation;
-        EXPECT_NE(log.find("]: exit code=" + std::to_string(c.exitCode) + "\n"), std::string::npos) << c.simulation;
         EXPECT_EQ(Contains(sandbox.JournalLines(), "call Start"), c.started) << c.simulation;
+        // The program's last record in the log and in the run's own log file is the code.
+        const std::string last = "]: exit code=" + std::to_string(c.exitCode);
+        EXPECT_TRUE(EndsWith(LastProgramRecord(Testing::FilesIn(sandbox.LogsFolder()).back()), last)) << c.simulation;
+        EXPECT_TRUE(EndsWith(LastProgramRecord(runLog), last)) << c.simulation;
     }
 }
 

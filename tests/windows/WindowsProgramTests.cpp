@@ -182,17 +182,21 @@ TEST_F(WindowsProgram, EachOutcomeEndsWithItsFullExitCode)
         {L"scenario=Install,step_ms=0", 0},
         {L"scenario=LatestVersion,step_ms=0", 0},
         {L"scenario=Install,step_ms=0,outcome=error", 1603},
-        {L"scenario=Install,step_ms=0,disk_full=1", 1603},
+        {L"scenario=Install,step_ms=0,disk_full=1", 112},
+        {L"scenario=RebootRequired,step_ms=0", 350},
         {L"scenario=Install,step_ms=0,busy=1", 1618},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(Platform::WideToUtf8(c.simulation));
         Clear();
-        const WindowsRun run = Run(L"--silent", c.simulation);
+        Testing::TempFolder folder;
+        const std::wstring runLog = (folder.Path() / L"run.log").wstring();
+        const WindowsRun run = Run(L"--silent \"--log=" + runLog + L"\"", c.simulation);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, c.exitCode);
         ExpectLogLayout(LogOf(run), run.processId, c.exitCode);
+        ExpectLogLayout(Testing::ReadFile(runLog), run.processId, c.exitCode);
     }
 }
 
