@@ -15,6 +15,7 @@ packages=(
   libqt5x11extras5-dev libxcb-keysyms1-dev libsm-dev libice-dev
   xvfb xauth xdotool x11-utils openbox wmctrl chromium gnuplot-nox
   fonts-quicksand fonts-roboto fonts-ipafont-gothic icoutils librsvg2-bin imagemagick
+  ansible
 )
 if [ "${1:-}" = --windows ]; then
   packages+=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 libboost1.74-tools-dev dpkg-dev googletest)

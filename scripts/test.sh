@@ -11,7 +11,7 @@ mkdir -p "$korvane_cache"
 deps_log=$korvane_cache/windows-deps.log
 "$root/scripts/windows-deps.sh" >"$deps_log" 2>&1 &
 "$root/scripts/build.sh"
-npm_packages "$root/tests/e2e" "$root/tests/page"
+npm_packages "$root/tests/e2e" "$root/tests/page" "$root/tests/deploy"
 status=0
 ctest --test-dir "$default_build" --output-on-failure -j"$(nproc)" || status=$?
 # The Windows entry has reported whatever the libraries' build did (it waits for it).
