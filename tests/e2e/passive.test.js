@@ -7,6 +7,8 @@ const assert = require('node:assert/strict');
 const { startDisplay } = require('./support/display');
 const { Updater } = require('./support/updater');
 const { Steps, inOrder, assertJournal } = require('./support/steps');
+const fs = require('node:fs');
+const path = require('node:path');
 
 let display;
 test.before(async () => { display = await startDisplay(); });
@@ -16,7 +18,9 @@ test.after(async () => { await display.stop(); });
 const statusOf = (exitCode) => exitCode & 0xff;
 
 // Runs the updater with --passive (and `args`), hands it to body, then waits for the
-// program to end by itself and expects `exitCode`. Returns the kernel's journal.
+// program to end by itself and expects `exitCode`. Whatever the end, the run opened
+// nothing (the desktop's opener stand-in on PATH records every call), restarted nothing
+// and had the kernel start no application. Returns the kernel's journal.
 async function passive(simulation, body, exitCode, args = []) {
   const updater = await Updater.start({ display: display.display, simulation, args: ['--passive', ...args] });
   try {
@@ -24,7 +28,13 @@ async function passive(simulation, body, exitCode, args = []) {
     const { code } = await updater.ends(30000, 'the window did not close by itself');
     assert.equal(code, statusOf(exitCode), updater.stderr);
     assert.match(updater.log(), new RegExp(`\\]: exit code=${exitCode}\\n`));
-    return updater.journal();
+    for (const record of ['opened.txt', 'systemctl.txt']) {
+      const file = path.join(updater.home, record);
+      assert.ok(!fs.existsSync(file), `${record}: ${fs.existsSync(file) && fs.readFileSync(file, 'utf8')}`);
+    }
+    const journal = updater.journal();
+    assert.ok(!journal.some((line) => /^call (SetRunDesktop 1|SetRebootRequired 1)$/.test(line)), journal.join('\n'));
+    return journal;
   } finally {
     await updater.stop();
   }
@@ -84,6 +94,13 @@ test('a full disk ends the run on the errors view, without a retry: 112', async 
   assert.ok(journal.includes('event NotEnoughDiskSpace'), journal.join('\n'));
   assert.equal(journal.filter((line) => line === 'call Start').length, 1);
 });
+
+test('a run that fails ends on the errors view: 1603', () =>
+  passive('scenario=Install,offer=0,outcome=error,step_ms=5', async (steps, updater) => {
+    await steps.waitRoute('#/detectErrors');
+    assert.equal(await title(steps, '.view-errors'), 'Installation Error');
+    assertJournal(updater, ['call Start', 'event Error Failed to install component AntimalwareEngine. Error code 1603']);
+  }, 1603));
 
 test('a restart needed before the run shows its screen, restarts nothing and ends with 350', () =>
   passive('scenario=RebootRequired,reboot=1', async (steps, updater) => {

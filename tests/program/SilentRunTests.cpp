@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <regex>
+#include <thread>
 
 using Testing::ProgramSandbox;
 using Testing::StatusOf;
@@ -116,6 +121,49 @@ TEST(SilentRun, OutcomesBecomeInstallerExitCodes)
         const std::string last = "]: exit code=" + std::to_string(c.exitCode);
         EXPECT_TRUE(EndsWith(LastProgramRecord(Testing::FilesIn(sandbox.LogsFolder()).back()), last)) << c.simulation;
         EXPECT_TRUE(EndsWith(LastProgramRecord(runLog), last)) << c.simulation;
+    }
+}
+
+// Whatever the end of an unattended run, it opens nothing (the desktop's opener stand-in
+// first on PATH records every call), restarts nothing and has the kernel start no application.
+TEST(SilentRun, OpensAndStartsNothingAtAnyEnd)
+{
+    struct Case
+    {
+        const char* simulation;
+        int exitCode;
+        bool interrupt;
+    } cases[] = {
+        {"scenario=Install", 0, false},
+        {"scenario=Update,reboot=1", 3010, false},
+        {"scenario=Install,outcome=error", 1603, false},
+        {"scenario=RebootRequired,reboot=1", 350, false},
+        {"scenario=Install,disk_full=1", 112, false},
+        {"scenario=Install,run_step_ms=60000", 1602, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.simulation);
+        ProgramSandbox sandbox;
+        const auto opened = sandbox.Home() / "opened.txt";
+        const auto restarts = sandbox.Home() / "systemctl.txt";
+        sandbox.Environment()["PATH"] = std::string(KORVANE_FAKE_BIN) + ":/usr/bin:/bin";
+        sandbox.Environment()["KORVANE_FAKE_OPEN_LOG"] = opened.string();
+        sandbox.Environment()["KORVANE_FAKE_SYSTEMCTL_LOG"] = restarts.string();
+        const auto result = sandbox.Run({"--silent"}, std::string(c.simulation) + ",step_ms=0", [&](int process) {
+            if (!c.interrupt)
+                return;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!Contains(sandbox.JournalLines(), "event Started") && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::kill(process, SIGTERM);
+        });
+        ASSERT_TRUE(result.exited);
+        EXPECT_EQ(result.exitStatus, StatusOf(c.exitCode));
+        EXPECT_FALSE(boost::filesystem::exists(opened)) << Testing::ReadFile(opened);
+        EXPECT_FALSE(boost::filesystem::exists(restarts)) << Testing::ReadFile(restarts);
+        for (const std::string& line : sandbox.JournalLines())
+            EXPECT_TRUE(line != "call SetRunDesktop 1" && line != "call SetRebootRequired 1") << line;
     }
 }
 
