@@ -271,6 +271,25 @@ TEST_F(WindowsProgram, KernelThreadsCrashingAtOnceWriteOneReport)
     }
 }
 
+// A crash reporter that crashes while it reports (a fault in PostBug, an abort() there):
+// the process ends at once with the kernel thread's crash code, rather than waiting for
+// good behind its own report.
+TEST_F(WindowsProgram, ACrashInTheCrashReporterEndsTheProcessAsTheFirstCrash)
+{
+    for (const char* library : {KORVANE_FAULTING_CRASH_HANDLER, KORVANE_ABORTING_CRASH_HANDLER})
+    {
+        SCOPED_TRACE(library);
+        Testing::TempFolder folder;
+        CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+        boost::filesystem::copy_file(Platform::Utf8ToWide(library), folder.Path() / Platform::kCrashHandlerLibraryName,
+                                     boost::filesystem::copy_options::overwrite_existing);
+        const WindowsRun run = Run(L"--silent", L"crash=1,step_ms=0", folder.Path());
+        // Not ended by the test after its time limit.
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, static_cast<unsigned long>(EXCEPTION_ACCESS_VIOLATION)) << std::hex << run.exitCode;
+    }
+}
+
 // The switches a deployment tool passes, with Windows paths: the folder reaches the kernel
 // whole (from the wide command line, whatever the ANSI code page holds), the run's log
 // file gets the records in the log's layout with its full exit code, and a switch given
