@@ -369,9 +369,14 @@ TEST_F(WindowsProgram, ANonAsciiProgramFolderAndArgumentLoseNoRecord)
 
 // A library loaded into the program, built as the window library is and linked the way
 // MSVC links (no data imported without dllimport), writes into the program's log with
-// the program's level and reaches the kernel through the program's kernel host.
+// the program's level and reaches the kernel through the program's kernel host. It also
+// finds the run tied to no console, though this test program has one the run could have
+// taken: no Ctrl+C or close of the console it was started from reaches a run.
 TEST_F(WindowsProgram, TheWindowLibraryUsesTheProgramsLoggerAndKernelHost)
 {
+    // A console of this program's own, for the run to find (and not take).
+    if (::GetConsoleWindow() == nullptr)
+        ::AllocConsole();
     Testing::TempFolder folder;
     CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
     boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_WINDOW_STAND_IN),
@@ -381,7 +386,7 @@ TEST_F(WindowsProgram, TheWindowLibraryUsesTheProgramsLoggerAndKernelHost)
     EXPECT_EQ(run.exitCode, 0u);
     const std::string log = LogOf(run);
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[info\].*\[KorvaneUpdater\]\[KorvaneRunWindow\]\[\d+\]: )"
-                                                  R"(window library stand-in\. language=de\r\n)")))
+                                                  R"(window library stand-in\. language=de\. console=free\r\n)")))
         << log;
     ExpectLogLayout(log, run.processId, 0);
 }
@@ -416,6 +421,97 @@ TEST_F(WindowsProgram, TheEndOfTheSessionInterruptsTheSilentRun)
     const std::string log = LogOf(run);
     EXPECT_NE(log.find("]: termination requested. signal=WM_ENDSESSION\r\n"), std::string::npos) << log;
     ExpectLogLayout(log, run.processId, 1602);
+}
+
+// The end of the session during a run shown in a window, windowed and passive (the window
+// library's stand-in, since the Windows build has no window, with the program's own end of
+// a windowed run). Asked whether the session may end, the program says yes and the run
+// goes on; an end that is called off (WM_ENDSESSION with FALSE) returns at once and changes
+// nothing; the end itself interrupts the kernel and waits for it to stop before the window
+// goes, and the program ends with 1602, the block reason taken back.
+TEST_F(WindowsProgram, TheEndOfTheSessionInterruptsARunInTheWindowAndWaitsForIt)
+{
+    if (::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+        GTEST_SKIP() << "no X display: Wine makes no windows without one";
+    for (const std::wstring mode : {L"--stand-in-run", L"--stand-in-run --passive"})
+    {
+        SCOPED_TRACE(Platform::WideToUtf8(mode));
+        Clear();
+        Testing::TempFolder folder;
+        CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+        boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_WINDOW_STAND_IN),
+                                     folder.Path() / Platform::kWindowLibraryName);
+        const auto journal = folder.Path() / "journal.txt";
+        WindowsRunOptions options;
+        options.whileRunning = [&](unsigned long processId) {
+            WaitForJournal(journal, "event Started");
+            const std::vector<HWND> windows = SessionWindowsOf(processId);
+            ASSERT_EQ(windows.size(), 1u);
+            DWORD_PTR answer = 0;
+            ASSERT_NE(::SendMessageTimeoutW(windows[0], WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer), 0u);
+            EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+            // Taken as the end, the message would not return before the program had ended.
+            ASSERT_NE(::SendMessageTimeoutW(windows[0], WM_ENDSESSION, FALSE, 0, SMTO_NORMAL, 10000, &answer), 0u);
+            EXPECT_FALSE(HasLine(LinesOf(journal), "call Interrupt"));
+            RunSystemProgram(L"wineboot.exe --end-session");
+        };
+        const WindowsRun run = Run(mode, L"scenario=Install,step_ms=100,journal=" + journal.wstring(), folder.Path(),
+                                   options);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1602u);
+        const auto lines = LinesOf(journal);
+        const auto at = [&lines](const std::string& line) {
+            return std::find_if(lines.begin(), lines.end(), [&line](std::string each) {
+                       if (!each.empty() && each.back() == '\r')
+                           each.pop_back();
+                       return each == line;
+                   }) - lines.begin();
+        };
+        EXPECT_LT(at("call Interrupt"), at("event Interrupted"));
+        EXPECT_LT(at("event Interrupted"), static_cast<std::ptrdiff_t>(lines.size()));
+        EXPECT_FALSE(HasLine(lines, "event Complete"));
+        const std::string log = LogOf(run);
+        EXPECT_NE(log.find("]: termination requested. signal=WM_ENDSESSION\r\n"), std::string::npos) << log;
+        // The kernel stopped before the window was asked to close, and the reason went with the run.
+        const auto stopped = log.find("]: run interrupted\r\n");
+        ASSERT_NE(stopped, std::string::npos) << log;
+        EXPECT_LT(stopped, log.find("]: close window\r\n")) << log;
+        EXPECT_LT(log.rfind("]: shutdown block reason set\r\n"), log.rfind("]: shutdown block reason taken back\r\n"))
+            << log;
+        ExpectLogLayout(log, run.processId, 1602);
+    }
+}
+
+// A kernel that ends the run on the caller's thread inside Start (an error raised before
+// Start returns) leaves no shutdown block reason behind, in the silent mode as in a window.
+TEST_F(WindowsProgram, ARunThatEndsInsideStartLeavesNoBlockReason)
+{
+    struct Case
+    {
+        const wchar_t* arguments;
+        unsigned long exitCode;
+    };
+    for (const Case& c : {Case{L"--silent", 1603u}, Case{L"--stand-in-run", 0u}})
+    {
+        SCOPED_TRACE(Platform::WideToUtf8(c.arguments));
+        Clear();
+        Testing::TempFolder folder;
+        CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+        boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_WINDOW_STAND_IN),
+                                     folder.Path() / Platform::kWindowLibraryName);
+        const WindowsRun run = Run(c.arguments, L"scenario=Install,step_ms=0,start_error=1", folder.Path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string log = LogOf(run);
+        const auto set = log.find("]: shutdown block reason set\r\n");
+        const auto error = log.find("start failed. error=");
+        const auto back = log.rfind("]: shutdown block reason taken back\r\n");
+        ASSERT_NE(set, std::string::npos) << log;
+        ASSERT_NE(back, std::string::npos) << log;
+        EXPECT_LT(set, error) << log;
+        EXPECT_LT(error, back) << log;
+        EXPECT_LT(log.rfind("]: shutdown block reason set\r\n"), back) << log;
+    }
 }
 
 // Earlier runs' logs count against the folder's limits: a run makes room for its own by
