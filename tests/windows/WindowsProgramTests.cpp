@@ -347,6 +347,43 @@ TEST_F(WindowsProgram, WithoutTheWindowLibraryThePassiveRunFailsAtStart)
     EXPECT_NE(LogOf(run).find(Platform::WideToUtf8(Platform::kWindowLibraryName)), std::string::npos);
 }
 
+// --help writes its usage to a standard output that a script redirected (here to a file),
+// as UTF-8 with CR LF line ends, and ends with 0 without loading the kernel.
+TEST_F(WindowsProgram, TheUsageGoesToARedirectedStandardOutput)
+{
+    Testing::TempFolder folder;
+    const auto output = folder.Path() / L"usage.txt";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE file = ::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file;
+    startup.hStdError = file;
+    const std::wstring program = (BinFolder() / L"korvaneupdater.exe").wstring();
+    std::wstring commandLine = L"\"" + program + L"\" --help";
+    PROCESS_INFORMATION process{};
+    const BOOL created = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          nullptr, &startup, &process);
+    ::CloseHandle(file);
+    ASSERT_TRUE(created) << ::GetLastError();
+    const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!ended)
+        ::TerminateProcess(process.hProcess, 1);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ASSERT_TRUE(ended) << "no usage on the redirected output (a message box?)";
+    EXPECT_EQ(code, 0u);
+    const std::string usage = Testing::ReadFile(output);
+    EXPECT_NE(usage.find("Korvane Antivirus Updater 12,10,151,0\r\n\r\nUsage: korvaneupdater.exe [--silent | --passive]"),
+              std::string::npos)
+        << usage;
+}
+
 // The program's folder and an argument with characters that no ANSI code page holds
 // together: the log keeps both whole.
 TEST_F(WindowsProgram, ANonAsciiProgramFolderAndArgumentLoseNoRecord)

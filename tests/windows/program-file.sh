@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The program's PE file as Windows reads it (Wine shows neither of these):
+# The program's PE file as Windows reads it (Wine shows none of these):
 #   - a program of the Windows subsystem, so that no console opens beside its window;
+#   - no console control handler (SetConsoleCtrlHandler) in its import table: no console's
+#     Ctrl+C or close reaches a run;
 #   - an import table of the system's known libraries only (KnownDLLs), which Windows loads
 #     from System32 whatever lies beside the program: the program starts in a download
 #     folder, and the libraries its import table names are loaded before it can restrict
@@ -15,6 +17,10 @@ status=0
 subsystem=$(awk '$1 == "Subsystem" { print $2; exit }' <<<"$headers")
 if [ "$subsystem" != 00000002 ]; then
   echo "FAILED: subsystem $subsystem, not the Windows GUI subsystem (00000002)"
+  status=1
+fi
+if grep -qw SetConsoleCtrlHandler <<<"$headers"; then
+  echo "FAILED: the import table names SetConsoleCtrlHandler: a console's Ctrl+C or close would reach a run"
   status=1
 fi
 known=" advapi32.dll combase.dll comdlg32.dll gdi32.dll imagehlp.dll imm32.dll kernel32.dll msvcrt.dll
