@@ -22,6 +22,9 @@ using PostBugFunction = void(const std::wstring& application, Platform::CrashRep
 // the loader or the allocator.
 std::atomic<bool> alreadyReported{false};
 std::atomic<PostBugFunction*> postBug{nullptr};
+// The first crash, kept for a crash of the reporting thread itself (in the crash reporter).
+Platform::CrashInformation firstCrash{};
+std::atomic<unsigned long> reportingThread{0};
 Platform::CrashFilter previousFilter = nullptr;
 
 const std::wstring& ApplicationName()
@@ -92,10 +95,17 @@ long CrashFilter(Platform::CrashInformation* crash)
 {
     if (alreadyReported.exchange(true))
     {
-        // Another thread reports the first crash and then ends the process; this one
-        // must not end it before that report is written.
+        // The crash reporter itself crashed (a fault or an abort in PostBug, likely after a
+        // corrupted heap): nothing more is reported, and the process ends at once as the
+        // first crash ends it.
+        if (reportingThread.load() == crash->thread)
+            Platform::EndProcessAsCrashed(firstCrash);
+        // Another thread reports the first crash and then ends the process, this one with it;
+        // it must not end the process before that report is written.
         Platform::SuspendCrashedThread();
     }
+    firstCrash = *crash;
+    reportingThread.store(crash->thread);
     if (PostBugFunction* report = postBug.load())
         report(ApplicationName(), Platform::ReportArgumentOf(crash));
     return Platform::kExceptionExecuteHandler;

@@ -23,7 +23,7 @@ struct Meaning
 constexpr Meaning kMeanings[] = {
     {Success, L"completed, or nothing to do (the latest version is installed)"},
     {SuccessRebootRequired, L"completed; the computer must restart (the program never restarts it)"},
-    {UserExit, L"cancelled: at the window, or by a termination signal"},
+    {UserExit, L"cancelled: at the window, by a termination signal, or by the end of the session during a run"},
     {InstallFailure, L"failed: an error, a scenario that does not run unattended, or a failure at start"},
     {AnotherInstallRunning, L"another installation is in progress, or the updater already runs"},
     {RestartFirst, L"nothing done: the computer must restart before the run can be made"},

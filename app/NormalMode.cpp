@@ -5,8 +5,8 @@
 #include "app/QtProfile.h"
 #include "app/QtRenderMode.h"
 #include "app/ResourceBundle.h"
-#include "app/Termination.h"
 #include "app/UnattendedOptions.h"
+#include "app/WindowRunEnd.h"
 #include "app/WebEngineSandbox.h"
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
@@ -55,20 +55,22 @@ int RunNormalMode(int& argc, char** argv, const RunOptions& options)
         passive = std::make_unique<PassiveRun>(window->Kernel(), passiveOptions);
     KernelHost::Instance().GetDirector()->SetWindow(static_cast<std::uint64_t>(window->winId()));
 
-    // Asked to end from outside: the window closes as it does when the session ends,
-    // without asking the page.
+    // Asked to end from outside (the end of the session, a termination signal): a run that
+    // goes is interrupted and waited for, then the window closes without asking the page.
     MainWindow* const shown = window.get();
     int result = 0;
     {
-        const Termination::ScopedAction closeOnRequest([shown] {
+        WindowRunEnd runEnd([shown] {
             QMetaObject::invokeMethod(shown, [shown] {
                 LOG_INFO(L"close window");
                 shown->close();
             }, Qt::QueuedConnection);
         });
         result = QApplication::exec();
+        // The kernel stops before the window and its facade go.
+        result = runEnd.WindowClosed(passive ? passive->Finish() : result);
     }
     window.reset();
-    return passive ? passive->Finish() : result;
+    return result;
 }
 }

@@ -29,17 +29,11 @@ PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options
 
 int PassiveRun::Finish()
 {
+    // The kernel's run, if one goes, is stopped by the window's run end (WindowRunEnd).
     if (!outcome_.Settled())
     {
         LOG_INFO(L"the window closed before the run ended. the run is cancelled");
-        const bool running = outcome_.InProgress();
         outcome_.Interrupted();
-        if (running)
-        {
-            LOG_INFO(L"interrupt the kernel");
-            KernelHost::Instance().GetDirector()->Interrupt();
-            KernelHost::Instance().GetDirector()->WaitForCompletion();
-        }
     }
     const bool rebootRequired = outcome_.Completed() && KernelHost::Instance().GetDirector()->RebootRequired();
     return outcome_.ExitCode(rebootRequired);

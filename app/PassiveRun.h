@@ -19,8 +19,8 @@ public:
     PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options);
 
     // Once the window has closed: a run that has not ended (the window was closed by the
-    // person, the session's end or a termination request) is interrupted, waited for and
-    // counts as cancelled. Returns the exit code.
+    // person, the session's end or a termination request) counts as cancelled. Returns the
+    // exit code.
     int Finish();
 
 private:

@@ -57,7 +57,17 @@ struct SilentRun
             LOG_INFO(L"termination requested. the run is not started");
             return false;
         }
-        kernel.Start();
+        // The reason goes up before Start: the kernel may end the run inside it.
+        KorvaneCommon::RunInProgress::Began();
+        try
+        {
+            kernel.Start();
+        }
+        catch (...)
+        {
+            KorvaneCommon::RunInProgress::Ended();
+            throw;
+        }
         return true;
     }
 
@@ -75,12 +85,14 @@ void OnNotEnoughDiskSpace(SilentRun& run)
 {
     LOG_INFO(L"not enough disc space");
     run.outcome.NotEnoughDiskSpace();
+    KorvaneCommon::RunInProgress::Refused();
 }
 
 void OnAnotherInstallationInProgress(SilentRun& run)
 {
     LOG_INFO(L"another installation is in progress");
     run.outcome.AnotherInstallationInProgress();
+    KorvaneCommon::RunInProgress::Refused();
 }
 
 void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
@@ -99,8 +111,9 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
         options->SetView(L"silent");
         if (run.Start(*director))
         {
-            const KorvaneCommon::RunInProgress::Scope running;
             director->WaitForCompletion();
+            // The kernel is done: a run that ended without an end event ends here.
+            KorvaneCommon::RunInProgress::Ended();
         }
     }
     catch (const boost::exception&)
@@ -114,6 +127,7 @@ void OnInterrupted(SilentRun& run)
 {
     LOG_INFO(L"interrupted");
     run.outcome.Interrupted();
+    KorvaneCommon::RunInProgress::Ended();
 }
 
 void OnStarted(SilentRun&)
@@ -145,12 +159,14 @@ void OnError(SilentRun& run, const std::string& description)
 {
     LOG_ERROR(L"error. description=" << description);
     run.outcome.Error();
+    KorvaneCommon::RunInProgress::Ended();
 }
 
 void OnComplete(SilentRun& run)
 {
     LOG_INFO(L"complete");
     run.outcome.Complete();
+    KorvaneCommon::RunInProgress::Ended();
 }
 
 void ConnectHandlers(IDirectorSignals& signals, const std::shared_ptr<SilentRun>& run)

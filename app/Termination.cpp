@@ -15,10 +15,6 @@ namespace Termination
 {
 namespace
 {
-// How long the program may take to end once it was asked to: an interrupted kernel
-// rolls back what it did, and a system that is shutting down does not wait much longer.
-constexpr std::chrono::seconds kTimeToEnd{20};
-
 std::mutex actionMutex;
 std::function<void()> currentAction;
 
@@ -28,13 +24,15 @@ int recordedExitCode = ExitCode::Success;
 
 void OnRequest(Platform::TerminationRequest request)
 {
+    const auto deadline = std::chrono::steady_clock::now() + kTimeToEnd;
     LOG_INFO(L"termination requested. signal=" << Platform::TerminationRequestName(request));
     {
         std::lock_guard<std::mutex> lock(actionMutex);
         if (currentAction)
             currentAction();
     }
-    std::this_thread::sleep_for(kTimeToEnd);
+    // The action may have waited for the kernel: the time counts from the request.
+    std::this_thread::sleep_until(deadline);
     LOG_ERROR(L"the program did not end in time after the termination request");
     Platform::ExitProcessNow(RecordExitCode(ExitCode::UserExit));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -12,6 +13,11 @@ namespace KorvaneUpdater
 {
 namespace Termination
 {
+// How long the program may take to end once it was asked to: an interrupted kernel
+// rolls back what it did, and a system that is shutting down does not wait much longer.
+// Then the process ends with the exit code it recorded, or as interrupted.
+constexpr std::chrono::seconds kTimeToEnd{20};
+
 // Starts taking requests; called first thing in main.
 void Watch();
 

@@ -3,6 +3,7 @@
 #include "common/ExceptionHelper.h"
 #include "common/LogInstance.h"
 #include "common/ProcessHelper.h"
+#include "common/RunInProgress.h"
 #include "kernel_bridge/Kernel/Exports.h"
 #include "platform/CommandLine.h"
 #include "platform/LibraryNames.h"
@@ -68,6 +69,8 @@ KernelHost::~KernelHost()
     // Every kernel object must be gone before the library is unloaded.
     director_.reset();
     dll_.reset();
+    // No run goes on without the kernel; another kernel starts from nothing.
+    KorvaneCommon::RunInProgress::KernelGone();
 }
 
 boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> KernelHost::GetDirector() const

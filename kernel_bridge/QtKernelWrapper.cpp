@@ -113,11 +113,6 @@ QtKernelWrapper::QtKernelWrapper()
     RegisterTypes();
     AttachSignals();
     AttachSignalsProxy();
-    // However a started run ends, the session need no longer wait for it.
-    for (auto ended : {&QtKernelWrapper::CompleteSignal, &QtKernelWrapper::InterruptedSignal,
-                       &QtKernelWrapper::NotEnoughDiskSpaceSignal, &QtKernelWrapper::AnotherInstallationInProgressSignal})
-        connect(this, ended, this, [] { KorvaneCommon::RunInProgress::Ended(); });
-    connect(this, &QtKernelWrapper::ErrorSignal, this, [] { KorvaneCommon::RunInProgress::Ended(); });
 }
 
 QtKernelWrapper::~QtKernelWrapper()
@@ -127,7 +122,6 @@ QtKernelWrapper::~QtKernelWrapper()
     // of the kernel's events.
     gate->Close();
     connections.clear();
-    KorvaneCommon::RunInProgress::Ended();
 }
 
 void QtKernelWrapper::RegisterTypes()
@@ -152,6 +146,16 @@ void QtKernelWrapper::AttachSignals()
     connections.emplace_back(events->Connect##Name(Relay<Slot>(gate, target, &QtKernelWrapperSignals::Name##Signal)));
     KORVANE_KERNEL_EVENTS(KORVANE_RELAY_EVENT)
 #undef KORVANE_RELAY_EVENT
+    // However a started run ends, the session need no longer wait for it: the reason is
+    // taken back on the thread the kernel raises the end on (inside Start too), once the
+    // event is on its way to the page, and not by the facade's end while the kernel runs.
+    const auto ended = [] { KorvaneCommon::RunInProgress::Ended(); };
+    const auto refused = [] { KorvaneCommon::RunInProgress::Refused(); };
+    connections.emplace_back(events->ConnectComplete(ended));
+    connections.emplace_back(events->ConnectInterrupted(ended));
+    connections.emplace_back(events->ConnectError([ended](const std::string&) { ended(); }));
+    connections.emplace_back(events->ConnectNotEnoughDiskSpace(refused));
+    connections.emplace_back(events->ConnectAnotherInstallationInProgress(refused));
 }
 
 void QtKernelWrapper::AttachSignalsProxy()
@@ -200,8 +204,20 @@ bool QtKernelWrapper::RebootRequired()
 void QtKernelWrapper::Start()
 {
     LOG_DEBUG(L"exec Start");
-    Director()->Start();
-    KorvaneCommon::RunInProgress::Began();
+    if (!KorvaneCommon::RunInProgress::Began())
+    {
+        LOG_INFO(L"the program is ending. the run is not started");
+        return;
+    }
+    try
+    {
+        Director()->Start();
+    }
+    catch (...)
+    {
+        KorvaneCommon::RunInProgress::Ended();
+        throw;
+    }
 }
 
 void QtKernelWrapper::Interrupt()

@@ -21,4 +21,9 @@ void PrepareThreadForCrashes();
 // Keeps a crashed thread waiting for good while another thread ends the process;
 // safe inside the crash handler.
 [[noreturn]] void SuspendCrashedThread();
+
+// Ends the process at once as the crash would have ended it: by its signal here, with its
+// exception code on Windows (3 for an abort(), as the run-time ends it). Safe inside the
+// crash handler, also while another crash is being handled on the same thread.
+[[noreturn]] void EndProcessAsCrashed(const CrashInformation& crash);
 }

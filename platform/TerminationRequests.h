@@ -1,18 +1,18 @@
 #pragma once
 
-// SetConsoleCtrlHandler and the end of the session: a request from outside to end the
-// program. Here that is SIGINT (Ctrl+C), SIGHUP (the terminal closed) or SIGTERM
-// (log-off, shut-down, a service manager or kill); on Windows Ctrl+C or Ctrl+Break and a
-// closed console (from the console the program was started from, if any), and
-// WM_ENDSESSION to the program's hidden window for a log-off, restart or shut-down. The
-// first request goes to the handler, on a thread of its own, never inside a signal
-// handler; a second request ends the process at once, as if nothing were handled.
+// The end of the session: a request from outside to end the program. Here that is
+// SIGINT (Ctrl+C), SIGHUP (the terminal closed) or SIGTERM (log-off, shut-down, a service
+// manager or kill); on Windows only WM_ENDSESSION to the program's hidden window for a
+// log-off, restart or shut-down (a program of the Windows subsystem takes no console, so no
+// console's Ctrl+C or close reaches it). The first request goes to the handler, on a
+// thread of its own, never inside a signal handler; a second request ends the process at
+// once, as if nothing were handled.
 namespace Platform
 {
 enum class TerminationRequest
 {
-    Interrupt, // Ctrl+C: CTRL_C_EVENT
-    Close,     // the terminal went away: CTRL_CLOSE_EVENT
+    Interrupt, // Ctrl+C (not on Windows)
+    Close,     // the terminal went away (not on Windows)
     Terminate  // log-off, shut-down or kill: WM_ENDSESSION
 };
 

@@ -1,6 +1,7 @@
 #include "ui/CloseEventFilter.h"
 
 #include "platform/CloseShortcut.h"
+#include "platform/SessionMessages.h"
 
 namespace QtCommon
 {
@@ -8,8 +9,8 @@ CloseEventFilter::CloseEventFilter() = default;
 
 CloseEventFilter::~CloseEventFilter() = default;
 
-bool CloseEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+bool CloseEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, long* result)
 {
-    return Platform::IsCloseShortcut(eventType, message);
+    return Platform::IsCloseShortcut(eventType, message) || Platform::TakeSessionMessage(eventType, message, result);
 }
 }

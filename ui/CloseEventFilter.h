@@ -4,7 +4,8 @@
 
 namespace QtCommon
 {
-// Swallows Alt+F4 before any window of the program sees it.
+// Swallows Alt+F4 before any window of the program sees it, and keeps the system's
+// messages of the end of the session from Qt's windows (Platform::TakeSessionMessage).
 class CloseEventFilter : public QAbstractNativeEventFilter
 {
 public:

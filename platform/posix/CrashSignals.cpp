@@ -36,13 +36,7 @@ void OnCrash(int signal, siginfo_t* info, void* context)
         filter(&crash);
 
     // End the process by the same signal, so that whoever waits for it sees the crash.
-    RestoreDefault(signal);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);
+    EndProcessAsCrashed(crash);
 }
 
 void InstallHandlers()
@@ -51,11 +45,12 @@ void InstallHandlers()
     {
         struct sigaction action{};
         action.sa_sigaction = OnCrash;
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        // A crash while one is handled on the same thread (in the crash reporter) reaches
+        // the filter too, which then ends the process at once: a fatal signal that is
+        // blocked would end it by the second signal, and an abort() there would wait for
+        // good behind the first.
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigemptyset(&action.sa_mask);
-        // While one crash is handled on a thread, further fatal signals there wait.
-        for (int other : kSignals)
-            sigaddset(&action.sa_mask, other);
         ::sigaction(signal, &action, nullptr);
     }
 }
@@ -97,6 +92,17 @@ void SuspendCrashedThread()
 {
     for (;;)
         ::pause();
+}
+
+void EndProcessAsCrashed(const CrashInformation& crash)
+{
+    RestoreDefault(crash.signal);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, crash.signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(crash.signal);
+    ::_exit(128 + crash.signal);
 }
 
 CrashFilter SetUnhandledExceptionFilter(CrashFilter filter)

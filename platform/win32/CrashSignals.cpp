@@ -58,26 +58,28 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception)
 // abort() raises SIGABRT and ends the process without an exception. The filter hears of
 // it all the same, with exception pointers as the system would give for the run-time's
 // own report of an abort (STATUS_FATAL_APP_EXIT, the context of this call); then the
-// process ends as abort() ends it.
+// process ends as abort() ends it. Each abort has records of its own: two threads may
+// abort at once.
 void OnAbort(int)
 {
+    // The run-time takes the handler away before it calls it: an abort on another thread
+    // meanwhile, or in the crash reporter, must reach the filter too.
+    std::signal(SIGABRT, OnAbort);
     const CrashFilter filter = currentFilter.load();
+    CONTEXT context{};
+    EXCEPTION_RECORD record{};
+    EXCEPTION_POINTERS pointers{};
+    ::RtlCaptureContext(&context);
+    record.ExceptionCode = kFatalAppExit;
+    record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+    record.ExceptionAddress = reinterpret_cast<PVOID>(context.Rip); // the 64-bit build's
+    pointers.ExceptionRecord = &record;
+    pointers.ContextRecord = &context;
+    CrashInformation crash{SIGABRT, static_cast<int>(kFatalAppExit), record.ExceptionAddress,
+                           ::GetCurrentThreadId(), &pointers};
     if (filter != nullptr)
-    {
-        static CONTEXT context;
-        static EXCEPTION_RECORD record;
-        static EXCEPTION_POINTERS pointers;
-        ::RtlCaptureContext(&context);
-        record.ExceptionCode = kFatalAppExit;
-        record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
-        record.ExceptionAddress = reinterpret_cast<PVOID>(context.Rip); // the 64-bit build's
-        pointers.ExceptionRecord = &record;
-        pointers.ContextRecord = &context;
-        CrashInformation crash{SIGABRT, static_cast<int>(kFatalAppExit), record.ExceptionAddress,
-                               ::GetCurrentThreadId(), &pointers};
         filter(&crash);
-    }
-    ::TerminateProcess(::GetCurrentProcess(), 3);
+    EndProcessAsCrashed(crash);
 }
 }
 
@@ -112,5 +114,14 @@ void SuspendCrashedThread()
 {
     for (;;)
         ::Sleep(INFINITE);
+}
+
+void EndProcessAsCrashed(const CrashInformation& crash)
+{
+    // An abort() ends with 3, as the run-time ends it; a fault with its exception code, as
+    // the system ends a process whose filter let the exception through.
+    const UINT code = static_cast<DWORD>(crash.code) == kFatalAppExit ? 3u : static_cast<UINT>(crash.code);
+    ::TerminateProcess(::GetCurrentProcess(), code);
+    ::ExitProcess(code);
 }
 }

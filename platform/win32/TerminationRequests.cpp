@@ -10,42 +10,13 @@ namespace Platform
 {
 namespace
 {
-// Requests come from the console (the system calls its control routine on a thread of
-// its own) and from the session window's thread; either hands the request to the
-// handler from there, never from inside an interrupted call. Both count as one series:
-// whichever comes second ends the process as if nothing were handled.
+// The only request a program of the Windows subsystem takes is the end of the session,
+// heard by its hidden window. It takes no console: not attached to the one it was started
+// from, a Ctrl+C typed there for something else, or the console's close (after which the
+// system ends every process attached to it five seconds later), cannot cut an install
+// short. A deployment tool ends a run as tools end installers: it ends the process, or
+// the session.
 std::atomic<int> requestsSeen{0};
-
-TerminationRequest RequestOf(DWORD event)
-{
-    switch (event)
-    {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-        return TerminationRequest::Interrupt;
-    case CTRL_CLOSE_EVENT:
-        return TerminationRequest::Close;
-    default:
-        // CTRL_LOGOFF_EVENT and CTRL_SHUTDOWN_EVENT never reach a program that loaded
-        // user32, as this one has: the session's end comes to its window.
-        return TerminationRequest::Terminate;
-    }
-}
-
-BOOL WINAPI OnControlEvent(DWORD event)
-{
-    // The second request: not handled here, so the system's default ends the process.
-    if (requestsSeen.fetch_add(1) != 0)
-        return FALSE;
-    const TerminationRequest request = RequestOf(event);
-    Detail::DeliverTerminationRequest(request);
-    // After a close, log-off or shut-down event the system ends the process as soon as
-    // this routine returns; it waits here instead, so that the program ends its own way
-    // (the system still ends it at its own time limit).
-    if (request != TerminationRequest::Interrupt)
-        ::Sleep(INFINITE);
-    return TRUE;
-}
 
 // WM_ENDSESSION: the session ends. The system waits while this runs (showing the
 // shutdown block reason, if any) and may end the process once it returns.
@@ -61,26 +32,11 @@ void OnSessionEnd()
 void WatchTerminationRequests()
 {
     static std::once_flag started;
-    std::call_once(started, [] {
-        // A program of the Windows subsystem started from a console has none of its own:
-        // it takes its parent's, so that Ctrl+C and a closed console still reach it.
-        ::AttachConsole(ATTACH_PARENT_PROCESS);
-        ::SetConsoleCtrlHandler(OnControlEvent, TRUE);
-        Detail::StartSessionWindow(OnSessionEnd);
-    });
+    std::call_once(started, [] { Detail::StartSessionWindow(OnSessionEnd); });
 }
 
-const char* TerminationRequestName(TerminationRequest request)
+const char* TerminationRequestName(TerminationRequest)
 {
-    switch (request)
-    {
-    case TerminationRequest::Interrupt:
-        return "CTRL_C_EVENT";
-    case TerminationRequest::Close:
-        return "CTRL_CLOSE_EVENT";
-    case TerminationRequest::Terminate:
-        return "WM_ENDSESSION";
-    }
     return "WM_ENDSESSION";
 }
 

@@ -124,6 +124,8 @@ bool Apply(std::string_view key, std::string_view value, Configuration& configur
         ok = ParseNumber(value, configuration.diskFull);
     else if (key == "busy")
         ok = ParseNumber(value, configuration.busy);
+    else if (key == "start_error")
+        ok = ParseNumber(value, configuration.startError);
     else if (key == "step_ms")
         ok = ParseNumber(value, configuration.stepMs);
     else if (key == "run_step_ms")

@@ -32,6 +32,7 @@ struct Configuration
     std::string errorText;      // UTF-8 text of the Error event
     std::uint32_t diskFull = 0; // the first calls of Start answered with NotEnoughDiskSpace
     std::uint32_t busy = 0;     // ... with AnotherInstallationInProgress
+    std::uint32_t startError = 0; // the first calls of Start raise Error on the caller's thread, inside Start
     std::uint32_t stepMs = 0;   // pause between progress events
     std::optional<std::uint32_t> runStepMs; // ... of a run only (the detection keeps stepMs); unset: stepMs
     std::string journal;        // journal file; empty: none
@@ -48,7 +49,7 @@ constexpr const char* kDefaultErrorText = "Failed to install component Antimalwa
 
 // Reads the list. Keys: scenario (log name or number), offer, incompatibles (0|1),
 // reboot (0|1), language, outcome (complete|error), error_text, disk_full, busy,
-// step_ms, run_step_ms, journal, crash, progress_events, progress_rate, null_export, interrupt_ms,
+// start_error, step_ms, run_step_ms, journal, crash, progress_events, progress_rate, null_export, interrupt_ms,
 // crash_kind. Blanks around keys and values are dropped, empty items
 // skipped, and a later key wins over an earlier one. An unknown key or a bad value
 // adds a log text to errors and is otherwise ignored. `text` may be null (no list);

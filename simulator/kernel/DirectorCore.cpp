@@ -86,7 +86,8 @@ DirectorCore::DirectorCore(Configuration configuration, std::shared_ptr<Log::Log
       logger_(std::move(logger)),
       signals_(std::move(signals)),
       diskFullLeft_(configuration_.diskFull),
-      busyLeft_(configuration_.busy)
+      busyLeft_(configuration_.busy),
+      startErrorsLeft_(configuration_.startError)
 {
 }
 
@@ -140,6 +141,21 @@ void DirectorCore::Start()
     if (configuration_.crash > 0)
     {
         Crash(configuration_.crash);
+        return;
+    }
+    // A kernel may raise an event on the caller's thread before Start returns: this one
+    // fails at once, and the run is over before Start has returned.
+    bool failAtOnce = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failAtOnce = startErrorsLeft_ > 0 && !runActive_;
+        if (failAtOnce)
+            --startErrorsLeft_;
+    }
+    if (failAtOnce)
+    {
+        KERNEL_LOG(logger_, Log::Level::Info, "start failed. error=" << configuration_.errorText);
+        signals_->RaiseError(configuration_.errorText);
         return;
     }
 

@@ -84,6 +84,7 @@ private:
     std::uint64_t runsDone_ = 0;
     std::uint32_t diskFullLeft_;
     std::uint32_t busyLeft_;
+    std::uint32_t startErrorsLeft_;
     bool runActive_ = false; // a run thread is at work
     bool runEnding_ = false; // ... and past its last chance of an interrupt
     bool interruptRequested_ = false;

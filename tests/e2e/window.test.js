@@ -319,6 +319,28 @@ test('a termination signal closes the window without asking the page, as the end
     assert.match(updater.log(), /\]: exit code=0\n/);
   }));
 
+// The session's end (here SIGTERM) during a run, one the page started and a passive one:
+// the kernel is interrupted and waited for before the window goes, and the program ends
+// as interrupted.
+for (const [mode, args] of [['windowed', []], ['passive', ['--passive']]]) {
+  test(`a termination signal during a ${mode} run interrupts the kernel and waits for it before the window goes: 1602`, () =>
+    withUpdater({ simulation: 'scenario=Repair,step_ms=0,run_step_ms=60000,interrupt_ms=1000', args }, async (updater) => {
+      // The repair screen starts the run itself, as the passive run does.
+      await waitFor(() => updater.journal().includes('event Started'), 'the run');
+      updater.child.kill('SIGTERM');
+      const { code } = await updater.ends(30000);
+      assert.equal(code, 1602 & 0xff);
+      const journal = updater.journal();
+      const at = (line) => journal.indexOf(line);
+      assert.ok(at('call Start') < at('call Interrupt') && at('call Interrupt') < at('event Interrupted'), journal.join('\n'));
+      assert.ok(!journal.includes('event Complete'), journal.join('\n'));
+      const log = updater.log();
+      const stopped = log.indexOf(']: run interrupted\n');
+      assert.ok(stopped > 0 && stopped < log.indexOf(']: close window\n'), log);
+      assert.match(log, /\]: exit code=1602\n/);
+    }));
+}
+
 test('the caption drags the window, Hide takes it off the screen, and any later load shows it again, also a failed one', () =>
   withUpdater({}, async (updater) => {
     await updater.waitFor("!!document.querySelector('.screen-install')", 'the install screen');

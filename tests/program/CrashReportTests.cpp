@@ -37,3 +37,20 @@ TEST(CrashReport, WithoutTheLibraryTheProcessJustEnds)
     EXPECT_EQ(result.signal, SIGSEGV);
     EXPECT_FALSE(boost::filesystem::exists(sandbox.CrashesFolder()));
 }
+
+// A crash reporter that crashes while it reports (a fault, an abort()): nothing more is
+// reported and the process ends at once, as the kernel thread's crash ends it, rather than
+// waiting for good behind its own report.
+TEST(CrashReport, ACrashInTheCrashReporterEndsTheProcessAsTheFirstCrash)
+{
+    for (const char* library : {KORVANE_FAULTING_CRASH_HANDLER, KORVANE_ABORTING_CRASH_HANDLER})
+    {
+        SCOPED_TRACE(library);
+        ProgramSandbox sandbox(ProgramSandbox::Layout{true, true, false});
+        boost::filesystem::copy_file(library, sandbox.ProgramFolder() / "KorvaneCrashHandler.so");
+        const auto result = sandbox.Run({"--silent"}, "crash=1,step_ms=0");
+        ASSERT_FALSE(result.exited);
+        // Not killed by the run's time limit (SIGKILL): ended by the first crash's signal.
+        EXPECT_EQ(result.signal, SIGSEGV);
+    }
+}

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -173,8 +174,10 @@ TEST_F(EventRelayTest, KernelThreadEventsReachThePageSideOnTheGuiThreadInOrder)
     EXPECT_NE(LogText().find("]: emit ComponentsProgressPositionChangedSignal. progress=100\n"), std::string::npos);
 }
 
-// While a started run goes, the system is told why the session should wait; whichever
-// end the run comes to takes the reason back.
+// While a started run goes, the system is told why the session should wait. The reason is
+// set before Start (a kernel may end the run inside it, on the caller's thread) and is in
+// force when the run's end event is raised, whichever end it is and whatever thread raises
+// it; that end takes the reason back.
 TEST_F(EventRelayTest, AStartedRunAsksTheSessionToWaitUntilItEnds)
 {
     struct Case
@@ -188,12 +191,29 @@ TEST_F(EventRelayTest, AStartedRunAsksTheSessionToWaitUntilItEnds)
         {"step_ms=50", "Interrupted", true},
         {"step_ms=0,disk_full=1", "NotEnoughDiskSpace", false},
         {"step_ms=0,busy=1", "AnotherInstallationInProgress", false},
+        {"step_ms=0,start_error=1", "Error", false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.end);
+        SCOPED_TRACE(c.simulation);
         Configure(c.simulation);
         {
+            // Connected before the facade's, so it runs first when the kernel raises an end.
+            std::mutex mutex;
+            std::vector<std::wstring> reasonAtEnds;
+            const auto note = [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                reasonAtEnds.push_back(Platform::GetShutdownBlockReason());
+            };
+            const boost::intrusive_ptr<KorvaneUpdaterKernel::IDirectorSignals> events =
+                KernelHost::Instance().GetDirector()->GetSignals();
+            std::vector<boost::signals2::scoped_connection> connections;
+            connections.emplace_back(events->ConnectComplete(note));
+            connections.emplace_back(events->ConnectInterrupted(note));
+            connections.emplace_back(events->ConnectNotEnoughDiskSpace(note));
+            connections.emplace_back(events->ConnectAnotherInstallationInProgress(note));
+            connections.emplace_back(events->ConnectError([&note](const std::string&) { note(); }));
+
             QtKernelWrapper kernel;
             SignalRecorder recorder(kernel);
             const auto came = [&recorder](const std::string& event) {
@@ -203,7 +223,6 @@ TEST_F(EventRelayTest, AStartedRunAsksTheSessionToWaitUntilItEnds)
             kernel.Init();
             ASSERT_TRUE(Testing::WaitUntil([&] { return came("ScenarioDetected"); }));
             kernel.Start();
-            EXPECT_EQ(Platform::GetShutdownBlockReason(), KorvaneCommon::RunInProgress::kShutdownBlockReason);
             if (c.interrupt)
             {
                 ASSERT_TRUE(Testing::WaitUntil([&] { return came("Started"); }));
@@ -211,6 +230,9 @@ TEST_F(EventRelayTest, AStartedRunAsksTheSessionToWaitUntilItEnds)
             }
             ASSERT_TRUE(Testing::WaitUntil([&] { return came(c.end); }));
             EXPECT_EQ(Platform::GetShutdownBlockReason(), L"");
+            std::lock_guard<std::mutex> lock(mutex);
+            ASSERT_FALSE(reasonAtEnds.empty());
+            EXPECT_EQ(reasonAtEnds.front(), KorvaneCommon::RunInProgress::kShutdownBlockReason);
         }
         // The next row's kernel starts from its own configuration.
         KernelHost::Destroy();

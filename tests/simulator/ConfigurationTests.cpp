@@ -22,7 +22,7 @@ std::string Describe(const Configuration& c)
     out << "scenario=" << c.scenario << " offer=" << c.offer << " incompatibles=" << c.incompatibles
         << " reboot=" << c.reboot << " language=" << c.language
         << " outcome=" << (c.outcome == Outcome::Error ? "error" : "complete") << " error_text=" << c.errorText
-        << " disk_full=" << c.diskFull << " busy=" << c.busy << " step_ms=" << c.stepMs
+        << " disk_full=" << c.diskFull << " busy=" << c.busy << " start_error=" << c.startError << " step_ms=" << c.stepMs
         << " run_step_ms=" << (c.runStepMs ? std::to_string(*c.runStepMs) : "unset") << " journal=" << c.journal
         << " crash=" << c.crash << " progress_events=" << c.progressEvents << " progress_rate=" << c.progressRate
         << " null_export=" << c.nullExport << " interrupt_ms=" << c.interruptMs
@@ -65,10 +65,11 @@ TEST(SimulatorConfiguration, ParsesKeysAndIgnoresWhatItCannotUse)
              c.errorText = "Disk D: is not ready (code 21)";
          },
          {}},
-        {"disk_full=2,busy=3,crash=4,step_ms=0,run_step_ms=5000", nullptr,
+        {"disk_full=2,busy=3,start_error=1,crash=4,step_ms=0,run_step_ms=5000", nullptr,
          [](Configuration& c) {
              c.diskFull = 2;
              c.busy = 3;
+             c.startError = 1;
              c.crash = 4;
              c.stepMs = 0;
              c.runStepMs = 5000;

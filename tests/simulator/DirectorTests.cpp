@@ -241,6 +241,25 @@ TEST_F(SimulatorKernel, DiskFullAndBusyAnswerTheFirstCallsOfStart)
     }
 }
 
+// A kernel may raise an event on the caller's thread inside Start: start_error fails the
+// first calls that way, so that the run has ended before Start returns.
+TEST_F(SimulatorKernel, StartErrorFailsTheFirstStartsOnTheCallersThread)
+{
+    Open("step_ms=0,scenario=LatestVersion,start_error=1,error_text=Bad start");
+    director_->Init();
+    director_->WaitForInit();
+    events_->Clear();
+    director_->Start();
+    EXPECT_EQ(events_->Texts(), std::vector<std::string>{"Error Bad start"});
+    EXPECT_TRUE(events_->AnyRaisedOn(testThread_));
+    director_->WaitForCompletion();
+    // The end's check is for the events of the kernel's own threads.
+    events_->Clear();
+    director_->Start();
+    director_->WaitForCompletion();
+    EXPECT_EQ(events_->Texts(), (std::vector<std::string>{"Started", "Complete"}));
+}
+
 TEST_F(SimulatorKernel, InterruptStopsTheRunAtItsNextStep)
 {
     Open("step_ms=0");

@@ -275,6 +275,25 @@ TEST_F(WindowsProgram, KernelThreadsCrashingAtOnceWriteOneReport)
     }
 }
 
+// A crash reporter that crashes while it reports (a fault in PostBug, an abort() there):
+// the process ends at once with the kernel thread's crash code, rather than waiting for
+// good behind its own report.
+TEST_F(WindowsProgram, ACrashInTheCrashReporterEndsTheProcessAsTheFirstCrash)
+{
+    for (const char* library : {KORVANE_FAULTING_CRASH_HANDLER, KORVANE_ABORTING_CRASH_HANDLER})
+    {
+        SCOPED_TRACE(library);
+        Testing::TempFolder folder;
+        CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+        boost::filesystem::copy_file(Platform::Utf8ToWide(library), folder.Path() / Platform::kCrashHandlerLibraryName,
+                                     boost::filesystem::copy_options::overwrite_existing);
+        const WindowsRun run = Run(L"--silent", L"crash=1,step_ms=0", folder.Path());
+        // Not ended by the test after its time limit.
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, static_cast<unsigned long>(EXCEPTION_ACCESS_VIOLATION)) << std::hex << run.exitCode;
+    }
+}
+
 // The switches a deployment tool passes, with Windows paths: the folder reaches the kernel
 // whole (from the wide command line, whatever the ANSI code page holds), the run's log
 // file gets the records in the log's layout with its full exit code, and a switch given
@@ -332,6 +351,43 @@ TEST_F(WindowsProgram, WithoutTheWindowLibraryThePassiveRunFailsAtStart)
     EXPECT_NE(LogOf(run).find(Platform::WideToUtf8(Platform::kWindowLibraryName)), std::string::npos);
 }
 
+// --help writes its usage to a standard output that a script redirected (here to a file),
+// as UTF-8 with CR LF line ends, and ends with 0 without loading the kernel.
+TEST_F(WindowsProgram, TheUsageGoesToARedirectedStandardOutput)
+{
+    Testing::TempFolder folder;
+    const auto output = folder.Path() / L"usage.txt";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE file = ::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file;
+    startup.hStdError = file;
+    const std::wstring program = (BinFolder() / L"korvaneupdater.exe").wstring();
+    std::wstring commandLine = L"\"" + program + L"\" --help";
+    PROCESS_INFORMATION process{};
+    const BOOL created = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          nullptr, &startup, &process);
+    ::CloseHandle(file);
+    ASSERT_TRUE(created) << ::GetLastError();
+    const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!ended)
+        ::TerminateProcess(process.hProcess, 1);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ASSERT_TRUE(ended) << "no usage on the redirected output (a message box?)";
+    EXPECT_EQ(code, 0u);
+    const std::string usage = Testing::ReadFile(output);
+    EXPECT_NE(usage.find("Korvane Antivirus Updater 12,10,151,0\r\n\r\nUsage: korvaneupdater.exe [--silent | --passive]"),
+              std::string::npos)
+        << usage;
+}
+
 // The program's folder and an argument with characters that no ANSI code page holds
 // together: the log keeps both whole.
 TEST_F(WindowsProgram, ANonAsciiProgramFolderAndArgumentLoseNoRecord)
@@ -354,9 +410,14 @@ TEST_F(WindowsProgram, ANonAsciiProgramFolderAndArgumentLoseNoRecord)
 
 // A library loaded into the program, built as the window library is and linked the way
 // MSVC links (no data imported without dllimport), writes into the program's log with
-// the program's level and reaches the kernel through the program's kernel host.
+// the program's level and reaches the kernel through the program's kernel host. It also
+// finds the run tied to no console, though this test program has one the run could have
+// taken: no Ctrl+C or close of the console it was started from reaches a run.
 TEST_F(WindowsProgram, TheWindowLibraryUsesTheProgramsLoggerAndKernelHost)
 {
+    // A console of this program's own, for the run to find (and not take).
+    if (::GetConsoleWindow() == nullptr)
+        ::AllocConsole();
     Testing::TempFolder folder;
     CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
     boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_WINDOW_STAND_IN),
@@ -366,7 +427,7 @@ TEST_F(WindowsProgram, TheWindowLibraryUsesTheProgramsLoggerAndKernelHost)
     EXPECT_EQ(run.exitCode, 0u);
     const std::string log = LogOf(run);
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[info\].*\[KorvaneUpdater\]\[KorvaneRunWindow\]\[\d+\]: )"
-                                                  R"(window library stand-in\. language=de\r\n)")))
+                                                  R"(window library stand-in\. language=de\. console=free\r\n)")))
         << log;
     ExpectLogLayout(log, run.processId, 0);
 }
@@ -401,6 +462,97 @@ TEST_F(WindowsProgram, TheEndOfTheSessionInterruptsTheSilentRun)
     const std::string log = LogOf(run);
     EXPECT_NE(log.find("]: termination requested. signal=WM_ENDSESSION\r\n"), std::string::npos) << log;
     ExpectLogLayout(log, run.processId, 1602);
+}
+
+// The end of the session during a run shown in a window, windowed and passive (the window
+// library's stand-in, since the Windows build has no window, with the program's own end of
+// a windowed run). Asked whether the session may end, the program says yes and the run
+// goes on; an end that is called off (WM_ENDSESSION with FALSE) returns at once and changes
+// nothing; the end itself interrupts the kernel and waits for it to stop before the window
+// goes, and the program ends with 1602, the block reason taken back.
+TEST_F(WindowsProgram, TheEndOfTheSessionInterruptsARunInTheWindowAndWaitsForIt)
+{
+    if (::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0)
+        GTEST_SKIP() << "no X display: Wine makes no windows without one";
+    for (const std::wstring mode : {L"--stand-in-run", L"--stand-in-run --passive"})
+    {
+        SCOPED_TRACE(Platform::WideToUtf8(mode));
+        Clear();
+        Testing::TempFolder folder;
+        CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+        boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_WINDOW_STAND_IN),
+                                     folder.Path() / Platform::kWindowLibraryName);
+        const auto journal = folder.Path() / "journal.txt";
+        WindowsRunOptions options;
+        options.whileRunning = [&](unsigned long processId) {
+            WaitForJournal(journal, "event Started");
+            const std::vector<HWND> windows = SessionWindowsOf(processId);
+            ASSERT_EQ(windows.size(), 1u);
+            DWORD_PTR answer = 0;
+            ASSERT_NE(::SendMessageTimeoutW(windows[0], WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer), 0u);
+            EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+            // Taken as the end, the message would not return before the program had ended.
+            ASSERT_NE(::SendMessageTimeoutW(windows[0], WM_ENDSESSION, FALSE, 0, SMTO_NORMAL, 10000, &answer), 0u);
+            EXPECT_FALSE(HasLine(LinesOf(journal), "call Interrupt"));
+            RunSystemProgram(L"wineboot.exe --end-session");
+        };
+        const WindowsRun run = Run(mode, L"scenario=Install,step_ms=100,journal=" + journal.wstring(), folder.Path(),
+                                   options);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1602u);
+        const auto lines = LinesOf(journal);
+        const auto at = [&lines](const std::string& line) {
+            return std::find_if(lines.begin(), lines.end(), [&line](std::string each) {
+                       if (!each.empty() && each.back() == '\r')
+                           each.pop_back();
+                       return each == line;
+                   }) - lines.begin();
+        };
+        EXPECT_LT(at("call Interrupt"), at("event Interrupted"));
+        EXPECT_LT(at("event Interrupted"), static_cast<std::ptrdiff_t>(lines.size()));
+        EXPECT_FALSE(HasLine(lines, "event Complete"));
+        const std::string log = LogOf(run);
+        EXPECT_NE(log.find("]: termination requested. signal=WM_ENDSESSION\r\n"), std::string::npos) << log;
+        // The kernel stopped before the window was asked to close, and the reason went with the run.
+        const auto stopped = log.find("]: run interrupted\r\n");
+        ASSERT_NE(stopped, std::string::npos) << log;
+        EXPECT_LT(stopped, log.find("]: close window\r\n")) << log;
+        EXPECT_LT(log.rfind("]: shutdown block reason set\r\n"), log.rfind("]: shutdown block reason taken back\r\n"))
+            << log;
+        ExpectLogLayout(log, run.processId, 1602);
+    }
+}
+
+// A kernel that ends the run on the caller's thread inside Start (an error raised before
+// Start returns) leaves no shutdown block reason behind, in the silent mode as in a window.
+TEST_F(WindowsProgram, ARunThatEndsInsideStartLeavesNoBlockReason)
+{
+    struct Case
+    {
+        const wchar_t* arguments;
+        unsigned long exitCode;
+    };
+    for (const Case& c : {Case{L"--silent", 1603u}, Case{L"--stand-in-run", 0u}})
+    {
+        SCOPED_TRACE(Platform::WideToUtf8(c.arguments));
+        Clear();
+        Testing::TempFolder folder;
+        CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+        boost::filesystem::copy_file(Platform::Utf8ToWide(KORVANE_WINDOW_STAND_IN),
+                                     folder.Path() / Platform::kWindowLibraryName);
+        const WindowsRun run = Run(c.arguments, L"scenario=Install,step_ms=0,start_error=1", folder.Path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string log = LogOf(run);
+        const auto set = log.find("]: shutdown block reason set\r\n");
+        const auto error = log.find("start failed. error=");
+        const auto back = log.rfind("]: shutdown block reason taken back\r\n");
+        ASSERT_NE(set, std::string::npos) << log;
+        ASSERT_NE(back, std::string::npos) << log;
+        EXPECT_LT(set, error) << log;
+        EXPECT_LT(error, back) << log;
+        EXPECT_LT(log.rfind("]: shutdown block reason set\r\n"), back) << log;
+    }
 }
 
 // Earlier runs' logs count against the folder's limits: a run makes room for its own by

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The program's PE file as Windows reads it (Wine shows neither of these):
+# The program's PE file as Windows reads it (Wine shows none of these):
 #   - a program of the Windows subsystem, so that no console opens beside its window;
 #   - a resource section (the manifest, version information and icon, read back under Wine
 #     by the Windows tests);
+#   - no console control handler (SetConsoleCtrlHandler) in its import table: no console's
+#     Ctrl+C or close reaches a run;
 #   - an import table of the system's known libraries only (KnownDLLs), which Windows loads
 #     from System32 whatever lies beside the program: the program starts in a download
 #     folder, and the libraries its import table names are loaded before it can restrict
@@ -21,6 +23,10 @@ if [ "$subsystem" != 00000002 ]; then
 fi
 if ! grep -q 'Resource Directory \[\.rsrc\]' <<<"$headers"; then
   echo "FAILED: no resource section"
+  status=1
+fi
+if grep -qw SetConsoleCtrlHandler <<<"$headers"; then
+  echo "FAILED: the import table names SetConsoleCtrlHandler: a console's Ctrl+C or close would reach a run"
   status=1
 fi
 known=" advapi32.dll combase.dll comdlg32.dll gdi32.dll imagehlp.dll imm32.dll kernel32.dll msvcrt.dll
