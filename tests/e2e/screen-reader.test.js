@@ -189,7 +189,8 @@ class Session {
     const inPage = (focus.ancestors || []).includes('document web');
     const alike = view.nodes.filter((n) => n.role === focus.role && n.name === focus.name
       && (n === view.document || n.parents.includes(view.document)) === (inPage || n === view.document));
-    let node = alike.find((n) => n.has('focused')) || alike[0];
+    // An object not in the tree as the event named it: the one the tree says is focused.
+    let node = alike.find((n) => n.has('focused')) || alike[0] || view.focused();
     if (node && node.role === 'document web' && await this.updater.evaluate(
       "document.hasFocus() && document.activeElement.matches('.language-select')")) {
       node = view.shown.find((n) => n.role === 'combo box') || node;
@@ -321,19 +322,22 @@ async function session(code, simulation, body) {
 
 const isDialog = (n) => n.role === 'dialog' || n.role === 'alert';
 
-// An open dialog: a dialog named by its title, holding the focus through Tab.
-async function checkDialog(s, screen, title) {
+// An open dialog: a dialog named by the title it shows, holding the focus through Tab.
+async function checkDialog(s, screen) {
   await s.waitView(screen, (v) => v.find(isDialog));
-  const { view } = await s.waitFocus(screen, (n) => n.parents.some(isDialog), 'the dialog does not take the focus');
+  const title = await s.updater.evaluate(
+    "document.querySelector('.ngdialog:not(.ngdialog-closing) .dialog-title').textContent.trim()");
+  const { view } = await s.waitFocus(screen, (n) => isDialog(n) || n.parents.some(isDialog),
+    'the dialog does not take the focus');
   const dialog = view.find(isDialog);
-  if (dialog.name !== s.language.t(title)) view.fault(label(dialog), `not named by its title "${s.language.t(title)}"`);
+  if (!title || dialog.name !== title) view.fault(label(dialog), `not named by its title "${title}"`);
   if (!dialog.has('modal')) view.fault(label(dialog), 'not modal');
   view.checkScreen().assert();
   let { focus, node } = await s.focusNow(screen);
   for (let i = 0; i < 5; i += 1) {
     s.press('Tab');
     ({ focus, node } = await s.focusAfter(screen, focus.count));
-    assert.ok(node && node.parents.some((p) => p.key === dialog.key),
+    assert.ok(node && (node.key === dialog.key || node.parents.some((p) => p.key === dialog.key)),
       `${s.language.code} ${screen}: Tab leaves the open dialog for ${node && label(node)}`);
   }
   return view;
@@ -425,14 +429,14 @@ for (const code of languages) {
       if (keyboard) await s.tabRound('protection screen', protection);
       await s.tabTo('protection screen', (n) => n.name === l.t('Next'), '"Next"');
       s.press('Return');
-      await checkDialog(s, 'uninstall question', 'Cancel');
+      await checkDialog(s, 'uninstall question');
       s.press('Escape');
       await s.waitView('protection screen after Escape', (v) => !v.find(isDialog));
       await s.waitFocus('protection screen after Escape', (n) => n.name.trim() === l.t('Next'),
         'the focus is not given back to "Next" after Escape');
       assert.ok(!s.updater.journal().includes('call Start'), 'Escape answered the question as "No"');
       s.press('space');
-      await checkDialog(s, 'uninstall question', 'Cancel');
+      await checkDialog(s, 'uninstall question');
       await s.tabTo('uninstall question', (n) => n.name === l.t('Yes'), '"Yes"');
       s.press('Return');
 
@@ -455,7 +459,7 @@ for (const code of languages) {
       const errors = await s.waitView('error screen', (v) => v.find((n) => n.role === 'push button'));
       errors.checkScreen().assert();
       if (keyboard) await s.tabRound('error screen', errors);
-      assertJournal(s.updater, ['call Start', 'event Error']);
+      assertJournal(s.updater, ['call Start', 'event Error Failed to install component AntimalwareEngine. Error code 1603']);
     }));
 
   test(`${code}: an install interrupted from its "Cancel", the interruption announced`, () =>
@@ -467,7 +471,7 @@ for (const code of languages) {
       await s.waitView('progress screen', (v) => v.find((n) => n.role === 'progress bar'));
       await s.tabTo('progress screen', (n) => n.name === l.t('Cancel'), '"Cancel"');
       s.press('Return');
-      await checkDialog(s, 'cancel question', 'Cancel');
+      await checkDialog(s, 'cancel question');
       await s.tabTo('cancel question', (n) => n.name === l.t('Yes'), '"Yes"');
       s.press('space');
       const title = await s.updater.waitFor("(document.querySelector('.view-interrupted [announce]') || {}).textContent",

@@ -4,7 +4,7 @@
 // text changes (a new language included). The web engine on Linux raises no event for a
 // live region's new text, so a result screen that appears also takes the focus on its
 // first such element (out of the Tab order): the focus reaches every screen reader, which
-// then reads the title. Not while a dialog holds the focus, nor on a change of language.
+// then reads the title. Not while a question is open, nor on a change of language.
 (function () {
     'use strict';
 
@@ -32,12 +32,28 @@
                 region.textContent = text;
             }
             said = text;
-            if (arrived && text && !document.querySelector('.ngdialog')) {
-                var first = elements.slice().sort(byPosition)[0];
-                first.setAttribute('tabindex', '-1');
-                first.focus({ preventScroll: true });
-                arrived = false;
+            focusArrived();
+        }
+
+        // The first announced element of a screen that has just appeared takes the focus,
+        // once the question answered just before it has gone; a question still open keeps
+        // the focus, and the screen does not take it later.
+        function focusArrived() {
+            if (!arrived || !said || !elements.length) {
+                return;
             }
+            if (document.querySelector('.ngdialog:not(.ngdialog-closing)')) {
+                arrived = false;
+                return;
+            }
+            if (document.querySelector('.ngdialog')) {
+                setTimeout(focusArrived, 100);
+                return;
+            }
+            var first = elements.slice().sort(byPosition)[0];
+            first.setAttribute('tabindex', '-1');
+            first.focus({ preventScroll: true });
+            arrived = false;
         }
 
         return Object.freeze({

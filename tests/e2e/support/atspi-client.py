@@ -14,7 +14,11 @@ import json
 import sys
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
+
+# A web engine on a busy machine may take seconds to answer: wait for it as a screen
+# reader would rather than call it hung.
+Atspi.set_timeout(30000, 60000)
 
 pid = int(sys.argv[1])
 heard = []
