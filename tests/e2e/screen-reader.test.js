@@ -401,7 +401,6 @@ for (const code of languages) {
         if (bar.value === undefined) progress.fault(label(bar), 'no value');
       }
       progress.assert();
-      if (keyboard) await s.tabRound('progress screen', progress);
       const values = await s.progressValues(() => s.updater.journal().includes('event Complete'));
       const moving = [...values.values()].filter((set) => set.size > 1);
       assert.ok(moving.length >= 1, `${code} progress screen: no progress bar's value changed during the run: `
@@ -468,7 +467,9 @@ for (const code of languages) {
       await s.updater.click('input.agreement + .box');
       await s.tabTo('install screen', (n) => n.name === l.t('Start Install') && n.has('enabled'), '"Start Install"');
       s.press('Return');
-      await s.waitView('progress screen', (v) => v.find((n) => n.role === 'progress bar'));
+      // A run that lasts until it is interrupted: the walk has the time it needs.
+      const progress = await s.waitView('progress screen', (v) => v.find((n) => n.role === 'progress bar'));
+      if (keyboard) await s.tabRound('progress screen', progress);
       await s.tabTo('progress screen', (n) => n.name === l.t('Cancel'), '"Cancel"');
       s.press('Return');
       await checkDialog(s, 'cancel question');
