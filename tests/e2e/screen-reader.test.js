@@ -392,7 +392,10 @@ for (const code of languages) {
       await s.tabTo(screen, (n) => n.name === l.t('Start Install'), '"Start Install"');
       s.press('Return');
 
-      const progress = await s.waitView('progress screen', (v) => v.find((n) => n.role === 'progress bar'));
+      // The tree fills in a piece at a time on a busy machine: the screen is there once its
+      // "Cancel" is; the bars are counted then.
+      const progress = await s.waitView('progress screen', (v) => v.named('Cancel')
+        && v.shown.filter((n) => n.role === 'progress bar').length >= 2);
       progress.checkScreen();
       const bars = progress.shown.filter((n) => n.role === 'progress bar');
       if (bars.length !== 2) progress.fault('the progress bars', `${bars.length} in the tree, not 2`);
