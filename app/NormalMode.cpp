@@ -6,8 +6,9 @@
 #include "app/QtRenderMode.h"
 #include "app/ResourceBundle.h"
 #include "app/UnattendedOptions.h"
-#include "app/WindowRunEnd.h"
+#include "app/WebEngineAccessibility.h"
 #include "app/WebEngineSandbox.h"
+#include "app/WindowRunEnd.h"
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
 #include "kernel_bridge/KernelHost.h"
@@ -28,6 +29,7 @@ int RunNormalMode(int& argc, char** argv, const RunOptions& options)
     KorvaneCommon::QtRenderMode::Configure();
     KorvaneCommon::QtHighDpiScaling::Configure();
     ConfigureWebEngineSandbox();
+    ConfigureWebEngineAccessibility();
     if (!Platform::HasDisplay())
         BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("no display to open the window on"));
     // The kernel is loaded before the web engine starts: a web engine taken down again

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   libqt5x11extras5-dev libxcb-keysyms1-dev libsm-dev libice-dev
   xvfb xauth xdotool x11-utils openbox wmctrl chromium gnuplot-nox
+  dbus at-spi2-core python3-pyatspi
   fonts-quicksand fonts-roboto fonts-ipafont-gothic icoutils librsvg2-bin imagemagick
   ansible
 )

@@ -207,6 +207,20 @@ test('the install screen\'s desktop icon, licence link and compatible-mode expla
     assert.match(await wizard.text('.popover'), /^Use this only in conjunction .* It will NOT, however, block threats from infecting your PC\.$/);
     await wizard.page.hover('.title');
     assert.ok(!(await wizard.visible('.popover')));
+
+    // From the keyboard: the focus shows it, Escape hides it, Enter shows it again, and
+    // leaving the link hides it; a screen reader reads it as the link's description.
+    await wizard.page.focus('.why-compatible');
+    assert.ok(await wizard.visible('.popover'), 'shown on focus');
+    assert.equal(await wizard.page.getAttribute('.why-compatible', 'aria-expanded'), 'true');
+    await wizard.page.keyboard.press('Escape');
+    assert.ok(!(await wizard.visible('.popover')), 'hidden by Escape');
+    await wizard.page.keyboard.press('Enter');
+    assert.ok(await wizard.visible('.popover'), 'shown by Enter');
+    await wizard.page.keyboard.press('Tab');
+    assert.ok(!(await wizard.visible('.popover')), 'hidden when the focus leaves');
+    assert.match(await wizard.page.$eval('.why-compatible', (e) => document.getElementById(e.getAttribute('aria-describedby'))
+      .textContent.trim().replace(/\s+/g, ' ')), /^Use this only in conjunction .* infecting your PC\.$/);
   }));
 
 test('back from the offer view, the install screen is rebuilt from the kernel\'s settings without a new detection', () =>

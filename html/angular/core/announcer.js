@@ -1,7 +1,10 @@
 // The core module's announcer: what a screen reader says when a result screen appears.
 // Elements marked `announce` (a result screen's title and its error text) are read out
 // through the page's live region, in page order, when they appear and whenever their
-// text changes (a new language included).
+// text changes (a new language included). The web engine on Linux raises no event for a
+// live region's new text, so a result screen that appears also takes the focus on its
+// first such element (out of the Tab order): the focus reaches every screen reader, which
+// then reads the title. Not while a question is open, nor on a change of language.
 (function () {
     'use strict';
 
@@ -14,6 +17,7 @@
         var document = $document[0];
         var elements = [];
         var said = '';
+        var arrived = false;
 
         function byPosition(a, b) {
             return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1;
@@ -28,11 +32,34 @@
                 region.textContent = text;
             }
             said = text;
+            focusArrived();
+        }
+
+        // The first announced element of a screen that has just appeared takes the focus,
+        // once the question answered just before it has gone; a question still open keeps
+        // the focus, and the screen does not take it later.
+        function focusArrived() {
+            if (!arrived || !said || !elements.length) {
+                return;
+            }
+            if (document.querySelector('.ngdialog:not(.ngdialog-closing)')) {
+                arrived = false;
+                return;
+            }
+            if (document.querySelector('.ngdialog')) {
+                setTimeout(focusArrived, 100);
+                return;
+            }
+            var first = elements.slice().sort(byPosition)[0];
+            first.setAttribute('tabindex', '-1');
+            first.focus({ preventScroll: true });
+            arrived = false;
         }
 
         return Object.freeze({
             add: function (element) {
                 elements.push(element);
+                arrived = true;
             },
             remove: function (element) {
                 var at = elements.indexOf(element);
