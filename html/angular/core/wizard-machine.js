@@ -359,8 +359,20 @@
 
         // --- The transition ---
 
+        // The state holds flat values and the flat records of its questions.
+        function copy(previous) {
+            var state = {};
+            Object.keys(previous).forEach(function (k) { state[k] = previous[k]; });
+            state.questions = previous.questions.map(function (question) {
+                var q = {};
+                Object.keys(question).forEach(function (k) { q[k] = question[k]; });
+                return q;
+            });
+            return state;
+        }
+
         function step(previous, input) {
-            var state = JSON.parse(JSON.stringify(previous));
+            var state = copy(previous);
             var effects = [];
             if (state.closed) {
                 return { state: previous, effects: effects };
@@ -684,8 +696,10 @@
                     return;
                 }
                 if (state.passive) {
+                    // The refused start ends the run, as it ends an unattended one.
                     if (!state.resultShown) {
                         state.warning = text;
+                        ended('error');
                         go(ERRORS);
                     }
                     return;
@@ -716,7 +730,8 @@
                         }
                         return;
                     case 'warning':
-                        if (!live(state) || (question.attempt !== state.attempt && !fault('warning-retried-twice'))) {
+                        if ((!live(state) && !fault('warning-before-start'))
+                            || (question.attempt !== state.attempt && !fault('warning-retried-twice'))) {
                             dismiss(question);
                         }
                         return;
@@ -880,7 +895,7 @@
                     state.desktopIcon = !!value;
                     return;
                 case 'partner':
-                    state.partner = value;
+                    state.partner = { value: value };
                     return;
                 case 'folder':
                     if (value) {

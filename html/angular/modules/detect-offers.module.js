@@ -19,7 +19,7 @@
         Object.defineProperty(vm, 'partnerID', {
             get: function () {
                 var partner = wizard.state().partner;
-                return partner === null ? OfferPartnerIdEnum.Yahoo : partner;
+                return partner === null ? OfferPartnerIdEnum.Yahoo : partner.value;
             }
         });
         vm.englishCssMarker = gettextCatalog.getCurrentLanguage() === 'en';
