@@ -108,6 +108,11 @@ function explorer({ passive = false, faults = [] } = {}) {
     if (input.type === 'detected') shadow.awaiting = false;
     if ((input.type === 'diskSpace' || input.type === 'busy') && shadow.runStarted && !shadow.runEnded && shadow.starts > 0) {
       shadow.warningsSinceStart += 1;
+      // A passive run asks nothing: the refused start ends its run.
+      if (passive) {
+        shadow.runEnded = true;
+        shadow.kernelRunning = false;
+      }
     }
     if (['complete', 'interrupted', 'error'].includes(input.type) && shadow.runStarted) {
       shadow.runEnded = true;
