@@ -778,7 +778,9 @@
 
                 // Kernel events.
                 case 'detected':
-                    if (state.route === WELCOME && state.run === 'idle' && state.outcome === null) {
+                    // Only while no run has started, and in a passive run only until its
+                    // result shows (the window is closing then).
+                    if (state.route === WELCOME && state.run === 'idle' && state.outcome === null && !state.resultShown) {
                         detected(input.value);
                     }
                     return;
