@@ -515,6 +515,8 @@
                 var scenario = typeof value === 'number' && has(rows, value) ? value : S.Unknown;
                 var row = rows[scenario];
                 state.awaiting = null;
+                // The detected scenario's screen shows, whatever the loading animation before.
+                state.floating = false;
                 state.scenario = scenario;
                 call('RebootRequired', [], 'rebootRequired');
                 if (row.view) {
