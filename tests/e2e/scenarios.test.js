@@ -134,9 +134,11 @@ test('Change, remove, "Back", then repair', () =>
 // choice, before its answer does nothing; one run starts, of the scenario on the screen.
 test('Change: "Next" twice before the kernel answers, the choice changed between', () =>
   scenario('scenario=Change,step_ms=5,answer_ms=1500', async (steps, updater) => {
-    await steps.click('.screen-change .next');
-    await steps.click('.screen-change .choice-remove + .radio');
-    await steps.click('.screen-change .next');
+    await steps.waitVisible('.screen-change .choice-remove + .radio');
+    // The three clicks at once, as a quick hand makes them (the screen is there).
+    await updater.click('.screen-change .next');
+    await updater.click('.screen-change .choice-remove + .radio');
+    await updater.click('.screen-change .next');
     assert.ok(!updater.journal().includes('event ScenarioDetected 12'), 'the kernel answered before the second click');
     await steps.waitRoute('#/detectRepair');
     assert.equal(await steps.text('.view-progress .progress-title'), 'Repairing...');
