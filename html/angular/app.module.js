@@ -23,8 +23,9 @@
             }]);
         }])
         // kernelEvents is asked for here so that it connects to the channel before any view,
-        // and firstScreen so that it watches the page from its first digest.
-        .run(['gettextCatalog', '$document', 'kernelEvents', 'firstScreen', function (gettextCatalog, $document) {
+        // the wizard so that it hears the kernel and the window from then on, and
+        // firstScreen so that it watches the page from its first digest.
+        .run(['gettextCatalog', '$document', 'kernelEvents', 'wizard', 'firstScreen', function (gettextCatalog, $document) {
             // A text without translation shows plainly.
             gettextCatalog.debug = false;
             // Nothing can be dragged out of the page: no image, link or selected text.

@@ -148,6 +148,8 @@ bool Apply(std::string_view key, std::string_view value, Configuration& configur
                          configuration.crashKind);
     else if (key == "interrupt_ms")
         ok = ParseNumber(value, configuration.interruptMs);
+    else if (key == "answer_ms")
+        ok = ParseNumber(value, configuration.answerMs);
     else if (key == "null_export")
         ok = ParseChoice(value, {{"CreateParameters", std::string("CreateParameters")},
                                  {"CreateDirector", std::string("CreateDirector")}},

@@ -42,6 +42,7 @@ struct Configuration
     std::uint32_t progressRate = 0;   // ... so many per second; 0: as fast as possible
     std::string nullExport;     // the export (CreateParameters or CreateDirector) that returns nothing
     std::uint32_t interruptMs = 0; // how long an interrupted run takes to stop
+    std::uint32_t answerMs = 0;    // how long SetScenario takes before its scenario event (a re-detection)
 };
 
 constexpr const char* kConfigurationVariable = "KORVANE_SIM";
@@ -50,7 +51,7 @@ constexpr const char* kDefaultErrorText = "Failed to install component Antimalwa
 // Reads the list. Keys: scenario (log name or number), offer, incompatibles (0|1),
 // reboot (0|1), language, outcome (complete|error), error_text, disk_full, busy,
 // start_error, step_ms, run_step_ms, journal, crash, progress_events, progress_rate, null_export, interrupt_ms,
-// crash_kind. Blanks around keys and values are dropped, empty items
+// answer_ms, crash_kind. Blanks around keys and values are dropped, empty items
 // skipped, and a later key wins over an earlier one. An unknown key or a bad value
 // adds a log text to errors and is otherwise ignored. `text` may be null (no list);
 // `lang` is the value of LANG (null when unset) and gives the default language.

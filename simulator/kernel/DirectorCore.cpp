@@ -124,6 +124,9 @@ void DirectorCore::SetScenario(std::int32_t scenario)
         scenario_ = scenario;
     }
     Launch(Role::Answer, [this, scenario] {
+        // A real kernel detects again before it answers; the director's end cuts the wait.
+        if (!Pause(1, configuration_.answerMs, false))
+            return;
         KERNEL_LOG(logger_, Log::Level::Info, L"scenario detected=" << scenario);
         signals_->RaiseScenarioDetected(scenario);
     });

@@ -130,6 +130,26 @@ test('Change, remove, "Back", then repair', () =>
     await steps.clickToClose('.view-complete .close');
   }));
 
+// A kernel that takes a while to detect again: "Next" clicked a second time, with the other
+// choice, before its answer does nothing; one run starts, of the scenario on the screen.
+test('Change: "Next" twice before the kernel answers, the choice changed between', () =>
+  scenario('scenario=Change,step_ms=5,answer_ms=1500', async (steps, updater) => {
+    await steps.waitVisible('.screen-change .choice-remove + .radio');
+    // The three clicks at once, as a quick hand makes them (the screen is there).
+    await updater.click('.screen-change .next');
+    await updater.click('.screen-change .choice-remove + .radio');
+    await updater.click('.screen-change .next');
+    assert.ok(!updater.journal().includes('event ScenarioDetected 12'), 'the kernel answered before the second click');
+    await steps.waitRoute('#/detectRepair');
+    assert.equal(await steps.text('.view-progress .progress-title'), 'Repairing...');
+    await completion(steps, 'Repair process complete.');
+    const journal = assertJournal(updater, ['call SetScenario 12', 'event ScenarioDetected 12', 'call Start',
+      'event Complete']);
+    assert.deepEqual(journal.filter((line) => /^call (SetScenario|Start)/.test(line)), ['call SetScenario 12', 'call Start'],
+      journal.join('\n'));
+    await steps.clickToClose('.view-complete .close');
+  }));
+
 test('Repair interrupted through the cancel dialog', () =>
   scenario('scenario=Repair,step_ms=0,run_step_ms=60000', async (steps, updater) => {
     await steps.waitRoute('#/detectRepair');

@@ -86,12 +86,14 @@ test('a close request follows the first matching rule', async (t) => {
   }
 });
 
-test('"Yes" to cancelling an uninstallation closes the window when the run ended meanwhile', () =>
+// The question belongs to the running uninstallation: once the run has ended, the close
+// request is decided by the rule after a completion, which closes the window.
+test('a question about cancelling an uninstallation closes the window when the run ended meanwhile', () =>
   withWizard({}, async (wizard) => {
     await arrange(wizard, 9, ['Started']);
     await wizard.emit('window_helpers', 'WindowCloseRequestSignal');
     await wizard.emit('updater_kernel', 'CompleteSignal');
-    await wizard.answerDialog('.dialog-yes');
+    assert.deepEqual(await wizard.openDialogs(), []);
     assert.deepEqual(await wizard.calls(), CLOSE);
   }));
 
@@ -131,22 +133,23 @@ test('the disk-space warning shows one line even after the busy warning', () =>
 test('a close request first ends the open dialogs with their negative answer', async (t) => {
   const table = [
     // how the open dialog came, scenario, its negative answer's calls, the dialog after
+    // (none: the window closes). A warning is about a start the page made.
     ['compatible-mode question', 5, ['SetCompatibleInstall(false)'], 'Cancel'],
-    ['disk-space warning', 15, CLOSE, 'Cancel'],
+    ['disk-space warning', 15, CLOSE, null],
     ['busy warning', 12, ['Interrupt()'], 'Cancel'],
     ['busy warning', 1, ['Interrupt()'], 'Warning!'],
   ];
   for (const [opened, scenario, negative, after] of table) {
     await t.test(`${opened}, scenario ${scenario}`, () => withWizard({}, async (wizard) => {
-      await arrange(wizard, scenario, []);
+      await arrange(wizard, scenario, opened === 'compatible-mode question' || scenario === 12 ? [] : ['Started']);
       if (opened === 'compatible-mode question') await wizard.click('input.compatible + .box');
       else await wizard.emit('updater_kernel', opened === 'busy warning' ? 'AnotherInstallationInProgressSignal' : 'NotEnoughDiskSpaceSignal');
       assert.equal((await wizard.openDialogs()).length, 1);
 
       await wizard.emit('window_helpers', 'WindowCloseRequestSignal');
       assert.deepEqual(await wizard.calls(), negative);
-      assert.deepEqual(await wizard.openDialogs(), [after]);
-      await wizard.page.waitForFunction(() => document.querySelectorAll('.ngdialog').length === 1);
+      assert.deepEqual(await wizard.openDialogs(), after ? [after] : []);
+      await wizard.page.waitForFunction((n) => document.querySelectorAll('.ngdialog').length === n, after ? 1 : 0);
     }));
   }
 });

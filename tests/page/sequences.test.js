@@ -12,6 +12,7 @@ const withWizard = pageTests(test);
 const K = 'updater_kernel';
 const CANCEL_INSTALL = ['Cancel', 'Are you sure you want to cancel installation?'];
 const CLOSE_UPDATER = ['Cancel', 'Are you sure you want to close Korvane Antivirus Updater?'];
+const CANCEL_REPAIR = ['Cancel', 'Are you sure you want to cancel repair?'];
 const DISK = ['Warning!', 'There is not enough disk space on your hard drive.'];
 const BUSY = ['Warning!', 'Another program installation is already in progress. '
   + 'Complete that installation before proceeding with this install.'];
@@ -38,17 +39,24 @@ const rows = [
     ['emit', 'ErrorSignal', ERROR_TEXT]]), { route: '/detectErrors', dialogs: [], calls: [] }],
   ['disk-space warning, then the run completes', ON_INSTALL_PROGRESS.concat([['emit', 'NotEnoughDiskSpaceSignal'],
     ['emit', 'CompleteSignal']]), { route: '/detectComplete', dialogs: [], calls: ['SetView("InstallComplete")'] }],
-  // A close request's question is about the window: it stays whatever the wizard shows.
-  // The repair's "Yes" interrupts; the uninstall's interrupts while the run is still
-  // started (until it completes), and closes once it has completed.
-  ['repair: close request, the run completes, "Yes"', [['show', '/detectRepair', 12], ['emit', 'StartedSignal'],
-    ['closeRequest'], ['emit', 'CompleteSignal'], ['clear'], ['answer', '.dialog-yes']],
-  { route: '/detectComplete', dialogs: [], calls: ['Interrupt()'] }],
-  ['uninstall: close request, the run fails, "Yes"', [['show', '/detectUninstall', 9], ['emit', 'StartedSignal'],
-    ['closeRequest'], ['emit', 'ErrorSignal', ERROR_TEXT], ['clear'], ['answer', '.dialog-yes']],
-  { route: '/detectErrors', dialogs: [], calls: ['Interrupt()'] }],
-  ['uninstall: close request, the run completes, "Yes"', [['show', '/detectUninstall', 9], ['emit', 'StartedSignal'],
-    ['closeRequest'], ['emit', 'CompleteSignal'], ['clear'], ['answer', '.dialog-yes']],
+  // A close request's question belongs to the run it was asked about: when the run ends
+  // first, the request is decided again by the rule after that end (the repair's and the
+  // uninstall's close the window; the older generation's asks the reboot question).
+  ['repair: close request, then the run completes', [['show', '/detectRepair', 12], ['emit', 'StartedSignal'],
+    ['closeRequest'], ['clear'], ['emit', 'CompleteSignal']],
+  { route: '/detectComplete', dialogs: [], calls: ['window_helpers.Close()'] }],
+  ['uninstall: close request, then the run fails', [['show', '/detectUninstall', 9], ['emit', 'StartedSignal'],
+    ['closeRequest'], ['clear'], ['emit', 'ErrorSignal', ERROR_TEXT]],
+  { route: '/detectErrors', dialogs: [], calls: ['window_helpers.Close()'] }],
+  ['uninstall: close request, then the run completes', [['show', '/detectUninstall', 9], ['emit', 'StartedSignal'],
+    ['closeRequest'], ['clear'], ['emit', 'CompleteSignal']],
+  { route: '/detectComplete', dialogs: [], calls: ['RebootRequired()', 'window_helpers.Close()'] }],
+  ['previous generation: close request, then the run completes', [['show', '/detectUninstall', 16],
+    ['emit', 'StartedSignal'], ['closeRequest'], ['emit', 'CompleteSignal'], ['clear'], ['answer', '.dialog-yes']],
+  { route: '/detectComplete', dialogs: [], calls: ['SetRebootRequired(true)', 'window_helpers.Close()'] }],
+  // The kernel runs from the StartedSignal of the page's run until that run's end.
+  ['a stray Started after the run completed: a close request closes', [['show', '/detectUninstall', 9],
+    ['emit', 'StartedSignal'], ['emit', 'CompleteSignal'], ['emit', 'StartedSignal'], ['clear'], ['closeRequest']],
   { route: '/detectComplete', dialogs: [], calls: ['window_helpers.Close()'] }],
   // A question about a step closes unanswered when the wizard leaves it for a result view.
   ['uninstall question, then the kernel interrupts', [['show', '/detectProtection', 9], ['click', '.view-protection .next'],
@@ -73,6 +81,13 @@ const rows = [
   ['busy, then disk space: "Cancel" on the busy box interrupts', ON_INSTALL_PROGRESS.concat([
     ['emit', 'AnotherInstallationInProgressSignal'], ['emit', 'NotEnoughDiskSpaceSignal'], ['answerFirst', '.dialog-no']]),
   { dialogs: [DISK], calls: ['Interrupt()'] }],
+  // A warning is about a start the page made: none before it, and a "Retry" starts again
+  // once, closing the other warning about the start it replaces.
+  ['a warning before the page started a run', [['detect', 5], ['clear'], ['emit', 'NotEnoughDiskSpaceSignal'],
+    ['emit', 'AnotherInstallationInProgressSignal']], { route: '/detectWelcome', dialogs: [], calls: [] }],
+  ['busy, then disk space: "Retry" on the busy box', ON_INSTALL_PROGRESS.concat([
+    ['emit', 'AnotherInstallationInProgressSignal'], ['emit', 'NotEnoughDiskSpaceSignal'], ['answerFirst', '.dialog-yes']]),
+  { dialogs: [], calls: ['Start()'] }],
 
   // No run started twice, no outcome undone.
   ['a detection while the run goes', ON_INSTALL_PROGRESS.concat([['emit', 'ScenarioDetectedSignal', 12]]),
@@ -176,7 +191,9 @@ test('event sequences: the screen, the dialogs and the calls that follow', async
   }
 });
 
-test('a dialog whose view is gone before its template arrives still shows its texts', () =>
+// The step's "Cancel" question goes with its step before its template has arrived; the
+// close request it stood for is asked again under the repair that follows.
+test('a dialog closed before its template arrives, and the question asked in its place, show their texts', () =>
   withWizard({ hold: 'templates/dialogConfirm.template.html' }, async (wizard) => {
     await wizard.page.waitForSelector('.view-welcome');
     await wizard.page.evaluate(() => window.fakeChannel.emit('updater_kernel', 'ScenarioDetectedSignal', 13));
@@ -188,9 +205,25 @@ test('a dialog whose view is gone before its template arrives still shows its te
     assert.equal(await wizard.page.locator('.view-welcome').count(), 0);
     wizard.release();
     await wizard.settle();
-    assert.deepEqual(await dialogTexts(wizard), [CLOSE_UPDATER]);
+    assert.deepEqual(await dialogTexts(wizard), [CANCEL_REPAIR]);
     await wizard.answerDialog('.dialog-yes');
-    assert.deepEqual((await wizard.calls()).slice(-1), ['window_helpers.Close()']);
+    assert.deepEqual((await wizard.calls()).slice(-1), ['Interrupt()']);
+  }));
+
+test('the repair-or-remove choice: one SetScenario until the kernel answers', () =>
+  withWizard({}, async (wizard) => {
+    await wizard.detect(13);
+    await wizard.clearCalls();
+    await wizard.click('.screen-change .next');
+    await wizard.click('input.choice-remove');
+    assert.ok(await wizard.page.isDisabled('.screen-change .next'), 'Next waits for the answer');
+    await wizard.evaluate(() => document.querySelector('.screen-change .next').click());
+    await wizard.settle();
+    assert.deepEqual(await wizard.calls(), ['SetScenario(12)']);
+    // The answer moves the wizard on to the run of the scenario asked for.
+    await wizard.detect(12);
+    assert.equal(await wizard.route(), '#/detectRepair');
+    assert.equal((await wizard.calls()).filter((c) => c === 'Start()').length, 1);
   }));
 
 test('progress values: bounded bars, and a kernel text that keeps the buttons in the window', async (t) => {

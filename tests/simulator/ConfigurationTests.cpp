@@ -25,7 +25,7 @@ std::string Describe(const Configuration& c)
         << " disk_full=" << c.diskFull << " busy=" << c.busy << " start_error=" << c.startError << " step_ms=" << c.stepMs
         << " run_step_ms=" << (c.runStepMs ? std::to_string(*c.runStepMs) : "unset") << " journal=" << c.journal
         << " crash=" << c.crash << " progress_events=" << c.progressEvents << " progress_rate=" << c.progressRate
-        << " null_export=" << c.nullExport << " interrupt_ms=" << c.interruptMs
+        << " null_export=" << c.nullExport << " interrupt_ms=" << c.interruptMs << " answer_ms=" << c.answerMs
         << " crash_kind=" << (c.crashKind == KernelSimulator::CrashKind::StackOverflow ? "overflow" : "null");
     return out.str();
 }
@@ -89,6 +89,8 @@ TEST(SimulatorConfiguration, ParsesKeysAndIgnoresWhatItCannotUse)
              c.crashKind = KernelSimulator::CrashKind::StackOverflow;
          },
          {}},
+        {"answer_ms=1500", nullptr, [](Configuration& c) { c.answerMs = 1500; }, {}},
+        {"answer_ms=soon", nullptr, none, {"bad simulation value. key=answer_ms value=soon"}},
         {"crash_kind=segv", nullptr, none, {"bad simulation value. key=crash_kind value=segv"}},
         {"null_export=Init", nullptr, none, {"bad simulation value. key=null_export value=Init"}},
         {"journal=/tmp/kernel journal.txt", nullptr, [](Configuration& c) { c.journal = "/tmp/kernel journal.txt"; }, {}},

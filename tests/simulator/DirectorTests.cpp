@@ -374,6 +374,22 @@ TEST_F(SimulatorKernel, SetScenarioIsAnsweredWithThatNumberAndRunsIt)
     EXPECT_EQ(events_->Values("ProgressComponentChanged"), Numbers({ComponentId::FirewallEngine}));
 }
 
+// answer_ms: the scenario comes later, as a real kernel's re-detection; the kernel has
+// switched at once, and a director that goes meanwhile raises nothing more.
+TEST_F(SimulatorKernel, SetScenarioIsAnsweredAfterTheAnswerTime)
+{
+    Open("step_ms=0,answer_ms=300");
+    const auto asked = std::chrono::steady_clock::now();
+    director_->SetScenario(Scenario::Repair);
+    EXPECT_EQ(director_->GetScenario(), Scenario::Repair);
+    EXPECT_TRUE(events_->WaitFor("ScenarioDetected " + std::to_string(Scenario::Repair)));
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(300));
+
+    director_->SetScenario(Scenario::Uninstall);
+    director_.reset();
+    EXPECT_EQ(events_->Values("ScenarioDetected"), std::vector<std::string>{std::to_string(Scenario::Repair)});
+}
+
 TEST_F(SimulatorKernel, WaitForInitCoversAHandlerThatRunsTheScenario)
 {
     Open("step_ms=1,scenario=InstallRealTimeProtection");

@@ -5,25 +5,15 @@
     angular.module('korvaneCore')
         .factory('dialogBox', DialogBox);
 
-    // The modal box that every question of the page uses. Each box has a scope of its own,
-    // made from the root scope, with the texts of its opener (confirmTitle, confirmText,
-    // confirmText1, confirmText2, confirmQuestion), which the templates show through
-    // translation: open boxes never share texts, and a box whose opener has gone still
-    // shows them. The promise resolves on the positive answer and is rejected on every
-    // negative one: the negative button, the close mark, Escape, a click on the overlay
-    // and closeAll.
-    //
-    // A box is a question about the step the wizard shows: it closes without an answer (its
-    // promise never settles) when the wizard leaves for a result view (completion,
-    // interruption, errors), since its answer would act on a step that is over. Options:
-    // `kind` names a box of which only one may be open (open returns null while it is);
-    // `run: true` marks a question about the kernel's run, which also closes without an
-    // answer when the run ends; `window: true` marks a question about the window (a close
-    // request's), which stays whatever the wizard shows.
-    var RESULT_VIEWS = ['/detectComplete', '/detectInterrupted', '/detectErrors'];
-
-    DialogBox.$inject = ['$rootScope', '$q', 'ngDialog', 'gettext', 'kernelEvents', 'pageState', 'channel'];
-    function DialogBox($rootScope, $q, ngDialog, gettext, kernelEvents, pageState, channel) {
+    // The modal box that every question of the page uses; which boxes are open, and what
+    // their answers do, is the wizard's (core/wizard.js). Each box has a scope of its own,
+    // made from the root scope, with its texts (confirmTitle, confirmText, confirmText1,
+    // confirmText2, confirmQuestion), which the templates show through translation. Its
+    // answer resolves on the positive answer and is rejected on every negative one: the
+    // negative button, the close mark, Escape and a click on the overlay. The reboot box's
+    // "Reboot Later" and close mark call `later` instead.
+    DialogBox.$inject = ['$rootScope', '$q', 'ngDialog', 'gettext'];
+    function DialogBox($rootScope, $q, ngDialog, gettext) {
         var texts = {
             closeUpdater: { title: gettext('Cancel'), text: gettext('Are you sure you want to close Korvane Antivirus Updater?') },
             cancelInstallation: { title: gettext('Cancel'), text: gettext('Are you sure you want to cancel installation?') },
@@ -33,20 +23,39 @@
             reboot: {
                 title: gettext('Warning!'),
                 text: gettext('Although you can run your computer with Korvane Antivirus perfectly without rebooting, it is highly recommended that you reboot now to avoid issues further down the line.')
+            },
+            diskSpace: {
+                title: gettext('Warning!'),
+                text1: gettext('There is not enough disk space on your hard drive.')
+            },
+            busy: {
+                title: gettext('Warning!'),
+                text1: gettext('Another program installation is already in progress.'),
+                text2: gettext('Complete that installation before proceeding with this install.')
+            },
+            compatible: {
+                title: gettext('Installing Korvane Antivirus Compatible Mode'),
+                text: gettext('Selecting this option will install Korvane Antivirus in a Compatible mode in order to avoid any conflicts with your current security product. Some Korvane Antivirus features will not be installed or will be turned off, which means that you will not receive a full protection.'),
+                question: gettext('Are you sure you want to install Korvane Antivirus in Compatible Mode?')
+            },
+            uninstall: { title: gettext('Uninstall Korvane Antivirus?'), text: gettext('Are you sure?') },
+            offer: {
+                title: gettext('Warning!'),
+                text: gettext('Korvane Antivirus Updater needs to close your browser in order to apply your changes. Make sure you save your work before proceeding.')
             }
         };
-        // The boxes not answered yet, in opening order.
-        var open = [];
+        // The close-update question of an older generation's uninstall: its title, the
+        // update's text.
+        texts.cancelUpdateOfPrevious = { title: texts.cancelUninstallation.title, text: texts.cancelUpdate.text };
         // Boxes answered before the library had put them on the page, by id: they close as
         // soon as they appear.
         var closeOnArrival = {};
 
+        // "Reboot Later" and the close mark of the reboot dialog: the box's `later`.
         DialogController.$inject = ['$scope'];
         function DialogController($scope) {
-            // "Reboot Later" and the close mark of the reboot dialog close the window
-            // without a restart.
             $scope.closeWindow = function () {
-                channel.windowHelpers.Close();
+                $scope.later();
             };
         }
 
@@ -68,27 +77,26 @@
             }
         });
 
-        function openBox(opener, template, content, options) {
+        // Opens a box; returns its answer (a promise) and dismiss(), which closes it without
+        // an answer. options.later: what "Reboot Later" does.
+        function openBox(template, content, options) {
             options = options || {};
-            if (options.kind && open.some(function (box) { return box.kind === options.kind; })) {
-                return null;
-            }
             var answer = $q.defer();
             var scope = $rootScope.$new(true);
+            var open = true;
             scope.confirmTitle = content.title || '';
             scope.confirmText = content.text || '';
             scope.confirmText1 = content.text1 || '';
             scope.confirmText2 = content.text2 || '';
             scope.confirmQuestion = content.question || '';
-            var box = { kind: options.kind || null, run: !!options.run, step: !options.window, id: null };
+            var box = { id: null };
 
-            // act: false closes the box without its answer's effect.
-            box.end = function (positive, act) {
-                var at = open.indexOf(box);
-                if (at === -1) {
+            // act: false closes the box without an answer.
+            function end(positive, act) {
+                if (!open) {
                     return;
                 }
-                open.splice(at, 1);
+                open = false;
                 if (act && positive) {
                     answer.resolve(true);
                 } else if (act) {
@@ -99,9 +107,13 @@
                 } else {
                     closeOnArrival[box.id] = true;
                 }
-            };
+            }
             scope.confirm = function () {
-                box.end(true, true);
+                end(true, true);
+            };
+            scope.later = function () {
+                end(false, false);
+                (options.later || angular.noop)();
             };
 
             var dialog = ngDialog.open({
@@ -117,51 +129,23 @@
                 closeByDocument: true
             });
             box.id = dialog.id;
-            open.push(box);
             // The library closed it: the negative button, the close mark, Escape or the
             // overlay (or one of the ways above, which have already ended the box).
             dialog.closePromise.then(function () {
-                box.end(false, true);
+                end(false, true);
                 scope.$destroy();
             });
-            return answer.promise;
+            return {
+                answer: answer.promise,
+                dismiss: function () {
+                    end(false, false);
+                }
+            };
         }
-
-        // Closes the boxes that match, without their answers.
-        function dismiss(matches) {
-            open.filter(matches).forEach(function (box) {
-                box.end(false, false);
-            });
-        }
-
-        pageState.END.forEach(function (signal) {
-            kernelEvents.on($rootScope, signal, function () {
-                dismiss(function (box) { return box.run; });
-            });
-        });
-        $rootScope.$on('$routeChangeStart', function (event, next) {
-            if (next && next.$$route && RESULT_VIEWS.indexOf(next.$$route.originalPath) !== -1) {
-                dismiss(function (box) { return box.step; });
-            }
-        });
 
         return {
             texts: texts,
-            open: openBox,
-            // Ends every open box with its negative answer.
-            closeAll: function () {
-                open.slice().forEach(function (box) {
-                    box.end(false, true);
-                });
-            },
-            // The reboot question: "Reboot Now!" hands the restart to the kernel and
-            // closes the window.
-            reboot: function (scope, options) {
-                return openBox(scope, 'dialogConfirmReboot', texts.reboot, options).then(function () {
-                    channel.kernel.SetRebootRequired(true);
-                    channel.windowHelpers.Close();
-                }, angular.noop);
-            }
+            open: openBox
         };
     }
 })();

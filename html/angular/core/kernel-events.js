@@ -35,10 +35,10 @@
     });
 
     // The kernel's signals as the views take them. The service connects to the channel
-    // once, when the application starts; which events listeners hear depends on the run
-    // (pageState).
-    KernelEvents.$inject = ['$rootScope', '$browser', '$window', 'channel', 'toView', 'pageState'];
-    function KernelEvents($rootScope, $browser, $window, channel, toView, pageState) {
+    // once, when the application starts; what an event means for the wizard is decided by
+    // the wizard's state machine (core/wizard.js), which hears them all.
+    KernelEvents.$inject = ['$rootScope', '$browser', '$window', 'channel', 'toView'];
+    function KernelEvents($rootScope, $browser, $window, channel, toView) {
         var kernel = channel.kernel;
         var listeners = {};
         var pending = {};
@@ -95,9 +95,7 @@
         function connectInTurn(signal) {
             kernel[signal].connect(toView(function () {
                 applyPending();
-                if (pageState.hear(signal)) {
-                    deliver(signal, arguments);
-                }
+                deliver(signal, arguments);
             }));
         }
 

@@ -1,5 +1,5 @@
 // The core module's passive run: the window of an unattended run (the program's
-// --passive), which shows the run and asks nothing.
+// --passive), which shows the run and asks nothing: its constants.
 (function () {
     'use strict';
 
@@ -12,60 +12,12 @@
             'InstallNetworkProtection', 'Uninstall', 'InstallActiveVirusControl', 'Repair', 'Corrupted'
         ]))
         // How long a passive run's result shows before the window closes itself.
-        .constant('PASSIVE_RESULT_MS', 5000)
-        .factory('passiveRun', PassiveRun);
+        .constant('PASSIVE_RESULT_MS', 5000);
 
     // PASSIVE is the program's answer to window_helpers.IsPassive(), given when the page
     // boots (lib/api/definitions.js). In a passive run the wizard starts the detected
     // scenario at once with the options the program gives an unattended run, declines a
     // partner offer, and leaves out every question but the one of the run's "Cancel"; the
-    // program keeps the outcome and ends with a silent run's exit code. Every view reads
-    // `on` to know; the windowed wizard keeps its own rules.
-    PassiveRun.$inject = ['$interval', 'channel', 'Scenario', 'UNATTENDED_SCENARIOS', 'PASSIVE_RESULT_MS', 'PASSIVE'];
-    function PassiveRun($interval, channel, S, UNATTENDED_SCENARIOS, PASSIVE_RESULT_MS, PASSIVE) {
-        var unattended = UNATTENDED_SCENARIOS.map(function (name) { return S[name]; });
-        var closing = null;
-        var cancelRun = null;
-
-        return {
-            on: PASSIVE === true,
-            // Whether an unattended run runs the scenario.
-            runs: function (scenario) {
-                return unattended.indexOf(scenario) !== -1;
-            },
-            // The wizard shows how the run ended, or the screen of a scenario that is not
-            // run: the window closes a while later. A graver end shown meanwhile shows as
-            // long again.
-            ended: function () {
-                if (!PASSIVE) {
-                    return;
-                }
-                if (closing) {
-                    $interval.cancel(closing);
-                }
-                closing = $interval(function () {
-                    channel.windowHelpers.Close();
-                }, PASSIVE_RESULT_MS, 1);
-            },
-            isEnded: function () {
-                return closing !== null;
-            },
-            // The progress view's "Cancel" while its run goes on: a close request asks its
-            // question.
-            cancelWith: function (cancel) {
-                cancelRun = cancel;
-            },
-            // Asks whether to cancel the run; false when no run is going.
-            cancel: function () {
-                if (!cancelRun || closing) {
-                    return false;
-                }
-                cancelRun();
-                return true;
-            },
-            // A warning of the kernel about the start (too little disk space, another
-            // installation), which the errors view shows in place of its own texts.
-            warning: null
-        };
-    }
+    // program keeps the outcome and ends with a silent run's exit code. The wizard's state
+    // machine holds these rules (core/wizard-machine.js).
 })();

@@ -53,19 +53,16 @@
         return t;
     }
 
-    // The removals ask the kernel whether the computer must restart.
-    var ASK_REBOOT = [S.UninstallKV9, S.UninstallKV10, S.UninstallKV11, S.Uninstall, S.Corrupted];
-
-    CompleteController.$inject = ['$scope', 'gettext', 'dialogBox', 'pageState', 'passiveRun', 'channel', 'toView'];
-    function CompleteController($scope, gettext, dialogBox, pageState, passiveRun, channel, toView) {
-        var kernel = channel.kernel;
-        var windowHelpers = channel.windowHelpers;
+    // The wizard asks the kernel whether the computer must restart (the removals) and
+    // decides what the buttons do.
+    CompleteController.$inject = ['gettext', 'wizard'];
+    function CompleteController(gettext, wizard) {
         var texts = completionTexts(gettext);
         var vm = this;
 
         vm.scenario = null;
         vm.unknown = false;
-        vm.rebootRequired = false;
+        Object.defineProperty(vm, 'rebootRequired', { get: function () { return wizard.state().rebootRequired; } });
         vm.title = '';
         vm.sentence1 = '';
         vm.sentence2 = [];
@@ -73,19 +70,15 @@
         vm.isRepair = false;
         // A passive run never restarts the computer (the exit code tells the caller) and
         // closes by itself.
-        vm.passive = passiveRun.on;
+        vm.passive = wizard.state().passive;
         vm.restartText = '';
         vm.restart = restart;
         vm.close = close;
         vm.$onInit = onInit;
 
         function onInit() {
-            vm.scenario = pageState.scenario();
-            if (ASK_REBOOT.indexOf(vm.scenario) !== -1) {
-                kernel.RebootRequired(toView(function (required) {
-                    vm.rebootRequired = !!required;
-                }));
-            }
+            wizard.opened('/detectComplete');
+            vm.scenario = wizard.state().scenario;
 
             var known = Object.prototype.hasOwnProperty.call(texts, vm.scenario) ? texts[vm.scenario] : null;
             if (known) {
@@ -100,20 +93,14 @@
             }
             vm.isRepair = vm.scenario === S.Repair;
             vm.restartText = vm.scenario === S.Corrupted ? gettext('Restart your computer') : gettext('Reboot Now');
-            passiveRun.ended();
         }
 
         function restart() {
-            kernel.SetRebootRequired(true);
-            windowHelpers.Close();
+            wizard.dispatch({ type: 'restart' });
         }
 
         function close() {
-            if (vm.rebootRequired && !vm.isRepair && !vm.passive) {
-                dialogBox.reboot($scope);
-            } else {
-                windowHelpers.Close();
-            }
+            wizard.dispatch({ type: 'completeClose' });
         }
     }
 })();

@@ -45,9 +45,8 @@
         return t;
     }
 
-    ErrorsController.$inject = ['$scope', 'gettext', 'kernelEvents', 'pageState', 'passiveRun', 'channel'];
-    function ErrorsController($scope, gettext, kernelEvents, pageState, passiveRun, channel) {
-        var kernel = channel.kernel;
+    ErrorsController.$inject = ['$scope', 'gettext', 'dialogBox', 'wizard'];
+    function ErrorsController($scope, gettext, dialogBox, wizard) {
         var texts = errorTexts(gettext);
         var vm = this;
 
@@ -60,21 +59,16 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            // The kernel's own text: any length, any characters (the template isolates it
-            // and limits its lines).
-            kernelEvents.on($scope, 'ErrorSignal', function (description) {
-                vm.title = description === null || description === undefined ? '' : String(description);
-                vm.fromKernel = true;
-            });
-
-            vm.scenario = pageState.scenario();
+            wizard.opened('/detectErrors');
+            vm.scenario = wizard.state().scenario;
             var known = Object.prototype.hasOwnProperty.call(texts, vm.scenario) ? texts[vm.scenario] : null;
             if (!known) {
                 vm.scenario = S.Unknown;
                 known = [gettext('Unknown error'),
                     gettext('Korvane Antivirus has encountered an error. We are sorry for the inconvenience. Please close the window and try again.')];
             }
-            var warning = passiveRun.warning;
+            // A passive run shows the kernel's warning that ended the run's start.
+            var warning = wizard.state().warning ? dialogBox.texts[wizard.state().warning] : null;
             if (warning) {
                 known = [warning.title, warning.text1, warning.text2];
             }
@@ -82,16 +76,18 @@
             vm.sentence1 = known[1] || '';
             vm.sentence2 = known[2] || '';
 
-            if (vm.scenario === S.VeltrionDetected) {
-                kernel.SetView('VeltrionDetected');
-            } else if (vm.scenario === S.AlreadyStarted) {
-                kernel.SetView('AlreadyStarted');
-            }
-            passiveRun.ended();
+            // The kernel's own text of an error reported while the view shows: any length,
+            // any characters (the template isolates it and limits its lines).
+            $scope.$watch(function () { return wizard.state().errorText; }, function (text) {
+                if (text !== null) {
+                    vm.title = text;
+                    vm.fromKernel = true;
+                }
+            });
         }
 
         function close() {
-            channel.windowHelpers.Close();
+            wizard.dispatch({ type: 'resultClose' });
         }
     }
 })();

@@ -9,8 +9,8 @@
         controller: InterruptedController
     });
 
-    InterruptedController.$inject = ['gettext', 'pageState', 'passiveRun', 'channel', 'LINK'];
-    function InterruptedController(gettext, pageState, passiveRun, channel, LINK) {
+    InterruptedController.$inject = ['gettext', 'wizard'];
+    function InterruptedController(gettext, wizard) {
         var vm = this;
         var titles = {};
         titles[S.UninstallKV9] = titles[S.UninstallKV10] = titles[S.Uninstall] =
@@ -34,7 +34,8 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            vm.scenario = pageState.scenario();
+            wizard.opened('/detectInterrupted');
+            vm.scenario = wizard.state().scenario;
             if (Object.prototype.hasOwnProperty.call(titles, vm.scenario)) {
                 vm.title = titles[vm.scenario];
             } else {
@@ -48,15 +49,14 @@
                 vm.link = gettext('Tell us');
                 vm.sentence2 = gettext('what made you cancel.');
             }
-            passiveRun.ended();
         }
 
         function tellUs() {
-            channel.kernel.ExecUrl(LINK.feedback);
+            wizard.dispatch({ type: 'tellUs' });
         }
 
         function close() {
-            channel.windowHelpers.Close();
+            wizard.dispatch({ type: 'resultClose' });
         }
     }
 })();

@@ -8,17 +8,20 @@
         controller: OffersController
     });
 
-    OffersController.$inject = ['$scope', '$location', 'gettext', 'gettextCatalog', 'dialogBox', 'pageState',
-        'channel', 'toView', 'LINK'];
-    function OffersController($scope, $location, gettext, gettextCatalog, dialogBox, pageState,
-        channel, toView, LINK) {
-        var kernel = channel.kernel;
+    OffersController.$inject = ['$scope', 'gettextCatalog', 'pageState', 'wizard'];
+    function OffersController($scope, gettextCatalog, pageState, wizard) {
         var vm = this;
 
         vm.yesOption = null;
         vm.invalidOption = true;
         vm.homepageOption = false;
-        vm.partnerID = OfferPartnerIdEnum.Yahoo;
+        // The kernel's partner of the offer, once it has answered.
+        Object.defineProperty(vm, 'partnerID', {
+            get: function () {
+                var partner = wizard.state().partner;
+                return partner === null ? OfferPartnerIdEnum.Yahoo : partner.value;
+            }
+        });
         vm.englishCssMarker = gettextCatalog.getCurrentLanguage() === 'en';
         vm.choose = choose;
         vm.continueInstall = continueInstall;
@@ -28,10 +31,7 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            kernel.SetView('Tessa');
-            kernel.GetTsOfferHomepageAndSearch(toView(function (partner) {
-                vm.partnerID = partner;
-            }));
+            wizard.opened('/detectOffers');
 
             // The English label is fixed text; every other language gets the translated one.
             $scope.$watch(pageState.language, function (language, previous) {
@@ -46,39 +46,23 @@
             vm.homepageOption = yes;
         }
 
-        function install() {
-            $location.path('/detectInstall');
-        }
-
         function continueInstall() {
             if (vm.invalidOption) {
                 return;
             }
-            if (vm.yesOption && vm.homepageOption) {
-                dialogBox.open($scope, 'dialogConfirmOffer', {
-                    title: gettext('Warning!'),
-                    text: gettext('Korvane Antivirus Updater needs to close your browser in order to apply your changes. Make sure you save your work before proceeding.')
-                }).then(function () {
-                    kernel.ChangeTsOfferHomepageAndSearch(true);
-                    kernel.SkipTsOffer(false);
-                    install();
-                }, angular.noop);
-                return;
-            }
-            kernel.SkipTsOffer(!vm.yesOption);
-            install();
+            wizard.dispatch({ type: 'offerContinue', yes: !!vm.yesOption, homepage: !!vm.homepageOption });
         }
 
         function back() {
-            $location.path('/detectWelcome');
+            wizard.dispatch({ type: 'offerBack' });
         }
 
         function openTerms() {
-            kernel.ExecUrl(LINK.offerTerms);
+            wizard.dispatch({ type: 'offerTerms' });
         }
 
         function openPrivacy() {
-            kernel.ExecUrl(LINK.offerPrivacy);
+            wizard.dispatch({ type: 'offerPrivacy' });
         }
     }
 })();

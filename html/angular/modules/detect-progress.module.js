@@ -1,7 +1,6 @@
-// The three progress views: install, uninstall and repair. Each starts the kernel's run
-// as soon as it is built, follows its progress and moves on to the completion view when
-// the kernel reports the end. Interruptions and errors are led on by the welcome view's
-// page-wide handlers.
+// The three progress views: install, uninstall and repair. The wizard starts the kernel's
+// run when it opens one and leads on when the run ends (core/wizard-machine.js, which also
+// holds each view's screen names and "Cancel" questions); the view follows the progress.
 (function () {
     'use strict';
 
@@ -10,35 +9,34 @@
     var SLIDE_COUNT = 6;
     var SLIDE_PERIOD_MS = 8000;
 
-    // Per view: for each scenario it serves, its title, the screen name reported to the
-    // program (if any) and the cancel question; `other` is what an unserved scenario gets.
-    function installRows(gettext, texts) {
-        var installing = { title: gettext('Installing...'), view: 'Installing', cancel: texts.cancelInstallation };
-        var drivers = { title: gettext('Installing Drivers...'), view: 'Installing Drivers...', cancel: texts.cancelInstallation };
+    // Per view: the title of each scenario it serves.
+    function installRows(gettext) {
+        var installing = gettext('Installing...');
+        var drivers = gettext('Installing Drivers...');
         var rows = {};
         rows[S.Install] = installing;
-        rows[S.Update] = { title: gettext('Updating...'), view: 'Installing', cancel: texts.cancelInstallation };
+        rows[S.Update] = gettext('Updating...');
         rows[S.InstallActiveVirusControl] = installing;
         rows[S.InstallRealTimeProtection] = installing;
         rows[S.InstallNetworkProtection] = drivers;
         rows[S.InstallFeatures] = drivers;
-        return { rows: rows, otherView: 'InstallError' };
+        return { rows: rows };
     }
 
-    function uninstallRows(gettext, texts) {
-        var uninstalling = { title: gettext('Uninstalling...'), cancel: texts.cancelUninstallation };
+    function uninstallRows(gettext) {
+        var uninstalling = gettext('Uninstalling...');
         var rows = {};
         rows[S.UninstallKV9] = uninstalling;
         rows[S.UninstallKV10] = uninstalling;
-        rows[S.UninstallKV11] = { title: gettext('Updating...'), cancel: texts.cancelUpdate };
+        rows[S.UninstallKV11] = gettext('Updating...');
         rows[S.Uninstall] = uninstalling;
-        rows[S.Corrupted] = { title: gettext('Removing previous Korvane Antivirus files...'), cancel: texts.cancelUninstallation };
+        rows[S.Corrupted] = gettext('Removing previous Korvane Antivirus files...');
         return { rows: rows, countsProtection: true };
     }
 
-    function repairRows(gettext, texts) {
+    function repairRows(gettext) {
         var rows = {};
-        rows[S.Repair] = { title: gettext('Repairing...'), view: 'Installing', cancel: texts.cancelRepair };
+        rows[S.Repair] = gettext('Repairing...');
         return { rows: rows, initialDescription: gettext('Initializing...') };
     }
 
@@ -56,14 +54,13 @@
     }
 
     function progressView(kind, makeRows) {
-        ProgressController.$inject = ['$scope', '$location', '$interval', 'gettext', 'dialogBox',
-            'myComponent', 'myDescription', 'kernelEvents', 'pageState', 'passiveRun', 'channel'];
-        function ProgressController($scope, $location, $interval, gettext, dialogBox,
-            myComponent, myDescription, kernelEvents, pageState, passiveRun, channel) {
+        ProgressController.$inject = ['$scope', '$interval', 'gettext', 'myComponent', 'myDescription', 'kernelEvents',
+            'wizard', 'channel'];
+        function ProgressController($scope, $interval, gettext, myComponent, myDescription, kernelEvents,
+            wizard, channel) {
             var kernel = channel.kernel;
-            var table = makeRows(gettext, dialogBox.texts);
+            var table = makeRows(gettext);
             var removedProtection = 0;
-            var row = null;
             var vm = this;
 
             vm.kind = kind;
@@ -109,36 +106,16 @@
                     vm.description = myDescription.getDescriptionString(description);
                 });
 
-                // 3. The scenario's screen, and the start of the run.
-                vm.scenario = pageState.scenario();
-                row = Object.prototype.hasOwnProperty.call(table.rows, vm.scenario) ? table.rows[vm.scenario] : null;
-                if (row) {
-                    vm.title = row.title;
-                    if (row.view) {
-                        kernel.SetView(row.view);
-                    }
-                    pageState.started();
-                    kernel.Start();
-                    // A passive run's close request asks this view's question.
-                    if (passiveRun.on) {
-                        passiveRun.cancelWith(cancel);
-                    }
+                // 3. The scenario's screen; the wizard starts the run.
+                wizard.opened('/detect' + kind.charAt(0).toUpperCase() + kind.slice(1));
+                vm.scenario = wizard.state().scenario;
+                if (Object.prototype.hasOwnProperty.call(table.rows, vm.scenario)) {
+                    vm.title = table.rows[vm.scenario];
                 } else {
                     vm.scenario = S.Unknown;
                     vm.unknown = true;
                     vm.title = gettext('Unknown error');
-                    if (table.otherView) {
-                        kernel.SetView(table.otherView);
-                    }
                 }
-
-                // 4. The end of the run.
-                kernelEvents.on($scope, 'CompleteSignal', function () {
-                    if (kind === 'install' && pageState.scenario() === S.Install) {
-                        kernel.SetView('InstallComplete');
-                    }
-                    $location.path('/detectComplete');
-                });
             }
 
             function barWidth(percent) {
@@ -150,11 +127,8 @@
                 return Math.round(boundedPercent(percent));
             }
 
-            // A question about the run: it closes unanswered when the run ends first.
             function cancel() {
-                dialogBox.open($scope, 'dialogConfirm', row.cancel, { run: true }).then(function () {
-                    kernel.Interrupt();
-                }, angular.noop);
+                wizard.dispatch({ type: 'progressCancel' });
             }
         }
 

@@ -8,49 +8,35 @@
         controller: ProtectionController
     });
 
-    ProtectionController.$inject = ['$scope', '$location', 'gettext', 'dialogBox', 'pageState', 'channel', 'Scenario'];
-    function ProtectionController($scope, $location, gettext, dialogBox, pageState, channel, S) {
-        var kernel = channel.kernel;
+    ProtectionController.$inject = ['wizard', 'Scenario'];
+    function ProtectionController(wizard, S) {
         var vm = this;
 
         vm.scenario = null;
         vm.serves = false;
         vm.checkboxDefender = true;
         vm.checkboxFirewall = true;
-        vm.next = '/detectUninstall';
         vm.cancel = cancel;
         vm.skip = skip;
         vm.goNext = goNext;
         vm.$onInit = onInit;
 
         function onInit() {
-            vm.scenario = pageState.scenario();
+            wizard.opened('/detectProtection');
+            vm.scenario = wizard.state().scenario;
             vm.serves = vm.scenario === S.Uninstall;
         }
 
-        function moveOn(defender, firewall) {
-            kernel.SetEnableWindowsDefender(defender);
-            kernel.SetEnableWindowsFirewall(firewall);
-            $location.path(vm.next);
-        }
-
         function cancel() {
-            dialogBox.open($scope, 'dialogConfirm', dialogBox.texts.closeUpdater).then(function () {
-                channel.windowHelpers.Close();
-            }, angular.noop);
+            wizard.dispatch({ type: 'protectionCancel' });
         }
 
         function skip() {
-            moveOn(false, false);
+            wizard.dispatch({ type: 'protectionSkip' });
         }
 
         function goNext() {
-            dialogBox.open($scope, 'dialogConfirm', {
-                title: gettext('Uninstall Korvane Antivirus?'),
-                text: gettext('Are you sure?')
-            }).then(function () {
-                moveOn(vm.checkboxDefender, vm.checkboxFirewall);
-            }, angular.noop);
+            wizard.dispatch({ type: 'protectionNext', defender: vm.checkboxDefender, firewall: vm.checkboxFirewall });
         }
     }
 })();

@@ -52,8 +52,9 @@ const screens = [
     await w.show('/detectComplete', 16);
     await w.click('.view-complete .close');
   }],
-  ['dialog-busy', {}, async (w) => { await w.detect(5); await w.emit(K, 'AnotherInstallationInProgressSignal'); }],
-  ['dialog-disk-space', {}, async (w) => { await w.detect(5); await w.emit(K, 'NotEnoughDiskSpaceSignal'); }],
+  // The kernel's warnings answer the page's Start.
+  ['dialog-busy', {}, async (w) => { await w.show('/detectInstall', 5); await w.emit(K, 'AnotherInstallationInProgressSignal'); }],
+  ['dialog-disk-space', {}, async (w) => { await w.show('/detectInstall', 5); await w.emit(K, 'NotEnoughDiskSpaceSignal'); }],
 ].map(([name, answers, open]) => ({ name, answers, open }));
 
 // The page's languages with the locale ids the program saves for them.
