@@ -3,6 +3,7 @@
 #include "common/LocalizationOptions.h"
 #include "common/Log.h"
 #include "common/PathText.h"
+#include "common/ProcessHelper.h"
 #include "common/RunLogFile.h"
 #include "platform/LastError.h"
 
@@ -10,6 +11,7 @@ namespace KorvaneUpdater
 {
 void ApplyStartSwitches(const RunOptions& options, bool silent)
 {
+    ProcessHelper::Process::SetUnattendedRun(silent || options.passive);
     if (options.logFile && !Log::AddRunLogFile(*options.logFile))
     {
         // Taken at once: writing a record may change it.
