@@ -15,15 +15,17 @@ boost::filesystem::path Logs();
 boost::filesystem::path Options();
 boost::filesystem::path Statistics();
 boost::filesystem::path Crashes();
+// where an elevated run from a folder others can write goes on from a copy of itself
+boost::filesystem::path CleanRooms();
 // the user's roaming application data / korvane / korvane antivirus / Options
 boost::filesystem::path UserOptions();
 
 // What became of a suite folder under the common application data (Logs, Options,
 // Crashes) that a privileged run is about to write into, change access in or delete in
-// (platform/TrustedFolder.h). Without `create`, only what exists is checked. Only Logs and
-// Crashes, which hold nothing but the program's own files, may be moved aside; the
-// suite's folder and Options hold other components' files and are left as they are,
-// unused.
+// (platform/TrustedFolder.h). Without `create`, only what exists is checked. Only Logs,
+// Crashes and CleanRooms, which hold nothing but the program's own files, may be moved
+// aside; the suite's folder and Options hold other components' files and are left as
+// they are, unused.
 struct SecuredFolder
 {
     bool usable = false;
