@@ -63,8 +63,9 @@ bool AppendFile::OpenWithoutLinks(const std::wstring& path)
                           0644);
     if (fd < 0)
     {
-        // A link at the name (ELOOP), a FIFO without a reader (ENXIO): not a file of its own.
-        SetLastError(errno == ELOOP || errno == ENXIO ? kErrorBadFileType : ErrorFromErrno(errno));
+        // A link at the name (ELOOP), a FIFO without a reader (ENXIO), a folder (EISDIR):
+        // not a file of its own.
+        SetLastError(errno == ELOOP || errno == ENXIO || errno == EISDIR ? kErrorBadFileType : ErrorFromErrno(errno));
         return false;
     }
     struct stat file{};
