@@ -70,11 +70,15 @@ struct CrashFilterInstaller
         // Before any library is loaded: what they need comes only from System32.
         Platform::RestrictLibrarySearch();
         ApplicationName();
-        postBug = ResolvePostBug();
         previousFilter = Platform::SetUnhandledExceptionFilter(CrashFilter);
         std::atexit(RestorePreviousFilter);
     }
 } installer;
+}
+
+void ResolveCrashReporter()
+{
+    postBug = ResolvePostBug();
 }
 
 void SecureCrashReports()

@@ -8,8 +8,14 @@ namespace KorvaneUpdater
 constexpr const wchar_t* kCrashApplicationName = L"korvane antivirus updater";
 
 // Hands the first crash of the process to the crash-report library's PostBug; later
-// crashes, on any thread, report nothing. The filter is installed before main.
+// crashes, on any thread, report nothing. The filter is installed before main, without
+// loading anything.
 long CrashFilter(Platform::CrashInformation* crash);
+
+// Loads the crash-report library from the program's folder, once the run has decided
+// that it may load from there (RunFromCleanRoomWhereNeeded); until then a crash reports
+// nothing.
+void ResolveCrashReporter();
 
 // The crash-report library writes into the suite's Crashes folder: when that folder exists
 // and cannot be made trustworthy (SuiteFolders::Secure), no crash is reported, so that

@@ -2,20 +2,45 @@
 
 #include "common/LocalizationOptions.h"
 #include "common/Log.h"
+#include "common/LoggingInitialization.h"
 #include "common/PathText.h"
+#include "common/ProcessHelper.h"
 #include "common/RunLogFile.h"
 #include "platform/LastError.h"
+#include "platform/TrustedFolder.h"
 
 namespace KorvaneUpdater
 {
-void ApplyStartSwitches(const RunOptions& options, bool silent)
+namespace
 {
-    if (options.logFile && !Log::AddRunLogFile(*options.logFile))
+// A refused file leaves the run going with the log alone.
+void AddRunLogFile(const boost::filesystem::path& file)
+{
+    // Another account could put a link in place of the file between any check and the
+    // write: an elevated run writes only into a folder that no one else can write into.
+    if (Platform::OthersCanWriteFolder(file.parent_path().wstring()))
+    {
+        LOG_ERROR(L"the run's log file is not used: accounts other than the administrators can write into its "
+                  L"folder. path="
+                  << PathHelper::Text(file));
+        return;
+    }
+    if (!Log::AddRunLogFile(file))
     {
         // Taken at once: writing a record may change it.
         const Platform::ErrorCode error = Platform::GetLastError();
-        LOG_ERROR(L"cannot open the run's log file. path=" << PathHelper::Text(*options.logFile) << L". error=" << error);
+        LOG_ERROR(L"cannot open the run's log file. path=" << PathHelper::Text(file) << L". error=" << error);
+        return;
     }
+    LogWhyTheLogFolderIsNotUsed();
+}
+}
+
+void ApplyStartSwitches(const RunOptions& options, bool silent)
+{
+    ProcessHelper::Process::SetUnattendedRun(silent || options.passive);
+    if (options.logFile)
+        AddRunLogFile(*options.logFile);
     for (const std::wstring& error : options.errors)
         LOG_ERROR(error);
     if (silent && options.passive)

@@ -1,5 +1,6 @@
 #include "app/WindowLibraryLoader.h"
 
+#include "app/WindowEnvironment.h"
 #include "app/WindowLibrary.h"
 #include "common/Log.h"
 #include "common/PathText.h"
@@ -13,6 +14,9 @@ namespace KorvaneUpdater
 {
 int RunWindowLibrary(int& argc, char** argv, const RunOptions& options)
 {
+    // Before Qt is loaded: it reads some of them as its libraries load.
+    static std::vector<char*> kept;
+    char** const qtArgv = WindowEnvironment::Prepare(argc, argv, kept);
     using Library = DllHelper::Detail::Dll<DllHelper::DllTag>;
     const boost::filesystem::path path =
         ProcessHelper::Process::Path().parent_path() / Platform::kWindowLibraryName;
@@ -21,6 +25,6 @@ int RunWindowLibrary(int& argc, char** argv, const RunOptions& options)
     // until the process ends.
     static const auto* library = new boost::shared_ptr<Library>(boost::make_shared<Library>(path));
     const DllHelper::Detail::DllFunction<RunWindowFunction> run(*library, kRunWindowExport);
-    return run(&argc, argv, &options);
+    return run(&argc, qtArgv, &options);
 }
 }

@@ -1,3 +1,4 @@
+#include "app/CleanRoom.h"
 #include "app/CrashFilter.h"
 #include "app/WindowLibraryLoader.h"
 #include "app/ProgramArguments.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
 
     // Before any thread starts: setting up paths may touch the environment.
     Platform::UseUtf8Paths();
+    if (const std::optional<int> copy = RunFromCleanRoomWhereNeeded())
+        return *copy;
+    ResolveCrashReporter();
     Termination::Watch();
     int result = ExitCode::Success;
     try

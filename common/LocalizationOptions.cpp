@@ -95,8 +95,11 @@ void SaveLocale(std::size_t id)
     try
     {
         const boost::filesystem::path path = LocaleFilePath();
-        // The folder is made (as the suite's own, for an elevated run) where it is missing.
-        if (!SuiteFolders::Secure(path.parent_path(), true))
+        // The folder is made (as the suite's own, for an elevated run) where it is missing,
+        // and held until the file is written.
+        const SuiteFolders::SecuredFolder folder = SuiteFolders::SecureFolder(path.parent_path(), true);
+        SuiteFolders::LogSecuredFolder(folder);
+        if (!folder.usable)
             return;
 
         // Every user may change the choice (on Linux the file is replaced as a whole, so

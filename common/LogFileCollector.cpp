@@ -35,13 +35,12 @@ bool MatchesTimeShape(const std::string& name)
 }
 
 LogFileCollector::LogFileCollector(fs::path folder, std::wstring stem, unsigned long processId,
-                                   std::uint64_t maxSize, std::uint64_t minFreeSpace, int maxFiles)
+                                   std::uint64_t maxSize, int maxFiles)
     : folder_(std::move(folder)),
       stem_(std::move(stem)),
       stemText_(PathHelper::MessageText(fs::path(stem_))),
       processId_(processId),
       maxSize_(maxSize),
-      minFreeSpace_(minFreeSpace),
       maxFiles_(maxFiles > 0 ? static_cast<std::size_t>(maxFiles) : 1)
 {
 }
@@ -69,13 +68,6 @@ unsigned long LogFileCollector::ProcessIdOf(const std::string& fileName, const s
         id = id * 10 + static_cast<unsigned long>(fileName[i] - '0');
     }
     return id;
-}
-
-bool LogFileCollector::LowOnSpace() const
-{
-    boost::system::error_code error;
-    const fs::space_info space = fs::space(folder_, error);
-    return !error && space.available < minFreeSpace_;
 }
 
 std::vector<LogFileCollector::LogFile> LogFileCollector::List() const
@@ -124,14 +116,10 @@ void LogFileCollector::MakeRoom(const fs::path& incoming, const std::vector<LogF
         total -= file.size;
         --count;
     };
-    auto next = deletable.begin();
-    for (; next != deletable.end() && (total + incomingSize > maxSize_ || count > maxFiles_); ++next)
+    // A full disk deletes nothing: anyone can fill it, and the files are the suite's history.
+    for (auto next = deletable.begin();
+         next != deletable.end() && (total + incomingSize > maxSize_ || count > maxFiles_); ++next)
         remove(*next);
-    for (; next != deletable.end() && LowOnSpace(); ++next)
-    {
-        if (next->owner != processId_)
-            remove(*next);
-    }
 }
 
 void LogFileCollector::store_file(const fs::path& file)

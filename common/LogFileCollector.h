@@ -18,13 +18,13 @@ namespace Log
 // first) and whenever a finished file is handed over: the oldest files are deleted
 // while the total of the finished ones would pass the size limit or the folder would
 // hold more files than the count limit (the file this run writes next counts too).
-// While the disk's free space is below the minimum, earlier runs' files are deleted as
-// well, but never this run's own: they are all there is of it.
+// Nothing is deleted to make room on a nearly full disk: any user can fill a disk, and an
+// elevated run must not delete the suite's history for them.
 class LogFileCollector : public boost::log::sinks::file::collector
 {
 public:
     LogFileCollector(boost::filesystem::path folder, std::wstring stem, unsigned long processId,
-                     std::uint64_t maxSize, std::uint64_t minFreeSpace, int maxFiles);
+                     std::uint64_t maxSize, int maxFiles);
 
     void store_file(const boost::filesystem::path& file) override;
     std::uintmax_t scan_for_files(boost::log::sinks::file::scan_method method,
@@ -49,14 +49,12 @@ private:
     // Applies the limits to the files listed; `incoming` (may be empty) is the finished
     // file just handed over.
     void MakeRoom(const boost::filesystem::path& incoming, const std::vector<LogFile>& files);
-    bool LowOnSpace() const;
 
     const boost::filesystem::path folder_;
     const std::wstring stem_;
     const std::string stemText_; // as ProcessIdOf compares it
     const unsigned long processId_;
     const std::uint64_t maxSize_;
-    const std::uint64_t minFreeSpace_;
     const std::size_t maxFiles_;
 
     std::mutex mutex_;

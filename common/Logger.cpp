@@ -100,6 +100,20 @@ void ReplaceGlobalAttribute(const char* name, const Attribute& attribute)
         core->add_global_attribute(name, attribute);
     }
 }
+
+void InstallGlobalAttributes()
+{
+    ReplaceGlobalAttribute("LineID", attrs::counter<unsigned int>(1, 1));
+    ReplaceGlobalAttribute("TimeStamp", attrs::local_clock());
+    ReplaceGlobalAttribute("UpTime", attrs::timer());
+    ReplaceGlobalAttribute("ProcessID", attrs::current_process_id());
+    ReplaceGlobalAttribute("ThreadID", attrs::current_thread_id());
+}
+}
+
+Logger::Logger()
+{
+    InstallGlobalAttributes();
 }
 
 Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles)
@@ -121,7 +135,7 @@ Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::ui
         keywords::enable_final_rotation = true,
         keywords::auto_flush = true);
     backend->set_file_collector(boost::make_shared<LogFileCollector>(
-        folder, stem.wstring(), processId, sizeLimit, sizeLimit, maxFiles));
+        folder, stem.wstring(), processId, sizeLimit, maxFiles));
     backend->scan_for_files(sinks::file::scan_matching, true);
 
     auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_file_backend>>(backend);
@@ -130,11 +144,7 @@ Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::ui
     sink->set_filter(expr::attr<Level::Enum>("Severity") >= level);
     logging::core::get()->add_sink(sink);
 
-    ReplaceGlobalAttribute("LineID", attrs::counter<unsigned int>(1, 1));
-    ReplaceGlobalAttribute("TimeStamp", attrs::local_clock());
-    ReplaceGlobalAttribute("UpTime", attrs::timer());
-    ReplaceGlobalAttribute("ProcessID", attrs::current_process_id());
-    ReplaceGlobalAttribute("ThreadID", attrs::current_thread_id());
+    InstallGlobalAttributes();
 
     Detail::SetCoreLevel(level);
 }

@@ -35,6 +35,9 @@ class Logger : public boost::log::sources::wseverity_logger<Level::Enum>
 {
 public:
     Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles);
+    // A logger without a file of its own: the global attributes only, for a sink added
+    // later (the run's own log file when the log folder cannot be used).
+    Logger();
 };
 
 namespace Detail

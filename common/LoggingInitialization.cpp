@@ -33,6 +33,12 @@ std::uint64_t SizeLimitFor(Level::Enum level)
 }
 }
 
+namespace
+{
+// What InitializeLogging found of a Logs folder it could not use.
+KorvaneCommon::SuiteFolders::SecuredFolder unusedLogFolder;
+}
+
 void InitializeLogging()
 {
     try
@@ -41,15 +47,27 @@ void InitializeLogging()
         // No log at all rather than one written through a folder that is not the suite's.
         const KorvaneCommon::SuiteFolders::SecuredFolder secured = KorvaneCommon::SuiteFolders::SecureFolder(folder, true);
         if (!secured.usable)
+        {
+            unusedLogFolder = secured;
             return;
+        }
         std::wstring name;
         Platform::ReadEnvironmentVariable(L"KORVANE_LOG_LEVEL", name);
         const Log::Level::Enum level = Log::LevelFromName(name);
         auto logger = std::make_shared<Log::Logger>(folder, level, Log::SizeLimitFor(level), Log::kMaxLogFiles);
+        // Held for the rest of the run, which writes and deletes in it.
+        static std::shared_ptr<void> held;
+        held = secured.held;
         Log::Instance::Set(std::move(logger));
         KorvaneCommon::SuiteFolders::LogSecuredFolder(secured);
     }
     catch (const std::exception&)
     {
     }
+}
+
+void LogWhyTheLogFolderIsNotUsed()
+{
+    if (!unusedLogFolder.failed.empty())
+        KorvaneCommon::SuiteFolders::LogSecuredFolder(unusedLogFolder);
 }

@@ -20,3 +20,7 @@ constexpr int kMaxLogFiles = 50;
 // Sets up the process logger in the suite's Logs folder. Never throws: on any failure
 // the program goes on without a log.
 void InitializeLogging();
+
+// Writes, through whatever logger exists now (the run's own log file's), why the log folder
+// could not be used when InitializeLogging found it so; nothing otherwise.
+void LogWhyTheLogFolderIsNotUsed();

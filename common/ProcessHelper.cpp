@@ -1,14 +1,34 @@
 #include "common/ProcessHelper.h"
 
 #include "common/ExceptionHelper.h"
+#include "common/Log.h"
 #include "platform/CrashSignals.h"
+#include "platform/LastError.h"
 
+#include <atomic>
+#include <cwctype>
 #include <thread>
 
 namespace ProcessHelper
 {
 namespace Process
 {
+namespace
+{
+std::atomic<bool> unattendedRun{false};
+
+bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
+{
+    std::size_t i = 0;
+    for (; prefix[i] != L'\0'; ++i)
+    {
+        if (i >= text.size() || std::towlower(static_cast<std::wint_t>(text[i])) != static_cast<std::wint_t>(prefix[i]))
+            return false;
+    }
+    return true;
+}
+}
+
 boost::filesystem::path Path(Platform::ModuleHandle module)
 {
     std::wstring path;
@@ -17,13 +37,43 @@ boost::filesystem::path Path(Platform::ModuleHandle module)
     return boost::filesystem::path(path);
 }
 
+void SetUnattendedRun(bool unattended)
+{
+    unattendedRun.store(unattended);
+}
+
+bool IsWebAddress(const std::wstring& target)
+{
+    return StartsWithNoCase(target, L"http:") || StartsWithNoCase(target, L"https:");
+}
+
 void ShellOpen(const std::wstring& target, Platform::WindowHandle owner)
 {
-    std::thread worker([target, owner] {
+    if (target.empty())
+    {
+        LOG_INFO(L"nothing to open: the link is empty");
+        return;
+    }
+    if (unattendedRun.load())
+    {
+        LOG_INFO(L"not opened in an unattended run. target=" << target);
+        return;
+    }
+    if (!Platform::HasInteractiveDesktop())
+    {
+        LOG_INFO(L"not opened: no interactive desktop. target=" << target);
+        return;
+    }
+    bool opened = false;
+    Platform::ErrorCode error = Platform::kErrorSuccess;
+    std::thread worker([&target, owner, &opened, &error] {
         Platform::PrepareThreadForCrashes();
-        Platform::OpenWithShell(owner, L"open", target, std::wstring(), std::wstring(), Platform::kShowNormal);
+        opened = Platform::OpenForDesktopUser(owner, target);
+        error = Platform::GetLastError();
     });
     worker.join();
+    if (!opened)
+        LOG_INFO(L"not opened: the desktop's shell did not take it. target=" << target << L". error=" << error);
 }
 }
 }

@@ -1,5 +1,6 @@
 #include "common/RunLogFile.h"
 
+#include "common/LogInstance.h"
 #include "common/LogRecordFormat.h"
 #include "common/Logger.h"
 #include "platform/AppendFile.h"
@@ -36,7 +37,7 @@ private:
 bool AddRunLogFile(const boost::filesystem::path& file)
 {
     auto output = std::make_unique<Platform::AppendFile>();
-    if (!output->Open(file.wstring()))
+    if (!output->OpenWithoutLinks(file.wstring()))
     {
         // Kept for the caller past the file object's end.
         const Platform::ErrorCode error = Platform::GetLastError();
@@ -45,6 +46,9 @@ bool AddRunLogFile(const boost::filesystem::path& file)
         return false;
     }
 
+    // Without the log the records would have no logger to come from.
+    if (!Instance::Get())
+        Instance::Set(std::make_shared<Logger>());
     const int level = std::min(Detail::filterLevel.load(), static_cast<int>(Level::Info));
     auto sink = boost::make_shared<sinks::synchronous_sink<RunLogBackend>>(boost::make_shared<RunLogBackend>(std::move(output)));
     sink->set_formatter(Detail::RecordFormat());

@@ -43,6 +43,11 @@ boost::filesystem::path Crashes()
     return Data() / "Crashes";
 }
 
+boost::filesystem::path CleanRooms()
+{
+    return Data() / "CleanRooms";
+}
+
 boost::filesystem::path UserOptions()
 {
     return SuiteFolder(Platform::kCsidlAppData) / "Options";
@@ -50,14 +55,17 @@ boost::filesystem::path UserOptions()
 
 SecuredFolder SecureFolder(const boost::filesystem::path& folder, bool create)
 {
+    // Only the folders that hold the program's own files alone may be moved aside.
+    const bool ownFilesOnly = folder == Logs() || folder == Crashes() || folder == CleanRooms();
     const Platform::SecuredFolder secured = Platform::SecureFolder(
-        PathHelper::Special::FolderPath(Platform::kCsidlCommonAppData).wstring(), folder.wstring(), create);
+        PathHelper::Special::FolderPath(Platform::kCsidlCommonAppData).wstring(), folder.wstring(), create, ownFilesOnly);
     SecuredFolder result;
     result.usable = secured.usable;
     result.movedFrom = secured.movedFrom;
     result.movedTo = secured.movedTo;
     result.failed = secured.failed;
     result.error = secured.error;
+    result.held = secured.held;
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <memory>
+
 // The suite's data folders. Each lookup throws as PathHelper::Special::FolderPath does.
 namespace KorvaneCommon
 {
@@ -13,12 +15,17 @@ boost::filesystem::path Logs();
 boost::filesystem::path Options();
 boost::filesystem::path Statistics();
 boost::filesystem::path Crashes();
+// where an elevated run from a folder others can write goes on from a copy of itself
+boost::filesystem::path CleanRooms();
 // the user's roaming application data / korvane / korvane antivirus / Options
 boost::filesystem::path UserOptions();
 
 // What became of a suite folder under the common application data (Logs, Options,
 // Crashes) that a privileged run is about to write into, change access in or delete in
-// (platform/TrustedFolder.h). Without `create`, only what exists is checked.
+// (platform/TrustedFolder.h). Without `create`, only what exists is checked. Only Logs,
+// Crashes and CleanRooms, which hold nothing but the program's own files, may be moved
+// aside; the suite's folder and Options hold other components' files and are left as
+// they are, unused.
 struct SecuredFolder
 {
     bool usable = false;
@@ -26,6 +33,7 @@ struct SecuredFolder
     boost::filesystem::path movedTo;
     boost::filesystem::path failed;    // the folder that cannot be used, if any
     unsigned long error = 0;
+    std::shared_ptr<void> held; // the folders held open (Windows) while this lives
 };
 SecuredFolder SecureFolder(const boost::filesystem::path& folder, bool create);
 

@@ -21,6 +21,7 @@ constexpr ErrorCode kErrorEnvVarNotFound = 203;
 constexpr ErrorCode kErrorBadFileType = 222;
 constexpr ErrorCode kErrorFileTooLarge = 223;
 constexpr ErrorCode kErrorTooManyLinks = 1142;
+constexpr ErrorCode kErrorCantResolveFilename = 1921;
 
 ErrorCode GetLastError();
 void SetLastError(ErrorCode code);

@@ -11,7 +11,15 @@ namespace QtCommon
 {
 void SystemHelper::Execute(QString path)
 {
-    ProcessHelper::Process::ShellOpen(path.toStdWString(), nullptr);
+    // The page names web pages only; a program, a file or another scheme would be started
+    // by the shell for whoever drives the page.
+    const std::wstring target = path.toStdWString();
+    if (!ProcessHelper::Process::IsWebAddress(target))
+    {
+        LOG_INFO(L"not opened: not a web address. target=" << target);
+        return;
+    }
+    ProcessHelper::Process::ShellOpen(target, nullptr);
 }
 
 void SystemHelper::Reboot()

@@ -5,7 +5,8 @@
 
 namespace QtCommon
 {
-// System operations for the page, published as "system_helpers".
+// System operations for the page, published as "system_helpers". Execute opens web
+// addresses only (http: and https:), for the person at the desktop.
 class SystemHelper : public QObject
 {
     Q_OBJECT

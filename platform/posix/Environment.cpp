@@ -32,4 +32,15 @@ bool WriteEnvironmentVariable(const std::wstring& name, const std::wstring& valu
     SetLastError(kErrorSuccess);
     return true;
 }
+
+bool RemoveEnvironmentVariable(const std::wstring& name)
+{
+    if (::unsetenv(WideToUtf8(name).c_str()) != 0)
+    {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    SetLastError(kErrorSuccess);
+    return true;
+}
 }

@@ -2,6 +2,7 @@
 
 #include "platform/CrashSignals.h"
 #include "platform/LastError.h"
+#include "platform/RunConditions.h"
 #include "platform/TextConversion.h"
 
 #include "platform/posix/ChildProcess.h"
@@ -10,20 +11,18 @@
 
 namespace Platform
 {
-namespace
+bool HasInteractiveDesktop()
 {
-constexpr long kShellFileNotFound = 2;
-constexpr long kShellStarted = 42;
+    return HasDisplay();
 }
 
-long OpenWithShell(WindowHandle, const std::wstring&, const std::wstring& file, const std::wstring&,
-                   const std::wstring&, int)
+bool OpenForDesktopUser(WindowHandle, const std::wstring& target)
 {
     pid_t child = 0;
-    if (!Detail::SpawnProgram({"xdg-open", WideToUtf8(file)}, child))
+    if (!Detail::SpawnProgram({"xdg-open", WideToUtf8(target)}, child))
     {
         SetLastError(kErrorFileNotFound);
-        return kShellFileNotFound;
+        return false;
     }
     // The opener may live as long as what it opened; never make the caller wait for it.
     std::thread([child] {
@@ -31,6 +30,6 @@ long OpenWithShell(WindowHandle, const std::wstring&, const std::wstring& file, 
         Detail::WaitForChild(child);
     }).detach();
     SetLastError(kErrorSuccess);
-    return kShellStarted;
+    return true;
 }
 }

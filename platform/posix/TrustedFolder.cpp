@@ -9,7 +9,7 @@
 namespace Platform
 {
 // The user's own folders: every missing one on the way is made, the root's too.
-SecuredFolder SecureFolder(const std::wstring&, const std::wstring& folder, bool create)
+SecuredFolder SecureFolder(const std::wstring&, const std::wstring& folder, bool create, bool)
 {
     SecuredFolder secured;
     for (const std::wstring& path : Detail::FolderChain(std::wstring(), folder, L'/'))
@@ -25,5 +25,10 @@ SecuredFolder SecureFolder(const std::wstring&, const std::wstring& folder, bool
     }
     secured.usable = true;
     return secured;
+}
+
+bool OthersCanWriteFolder(const std::wstring&)
+{
+    return false;
 }
 }

@@ -4,6 +4,8 @@
 
 #include "platform/win32/WindowsApi.h"
 
+#include <stdlib.h>
+
 namespace Platform
 {
 unsigned long ReadEnvironmentVariable(const std::wstring& name, std::wstring& value)
@@ -32,5 +34,16 @@ unsigned long ReadEnvironmentVariable(const std::wstring& name, std::wstring& va
 bool WriteEnvironmentVariable(const std::wstring& name, const std::wstring& value)
 {
     return ::SetEnvironmentVariableW(name.c_str(), value.c_str()) != 0;
+}
+
+bool RemoveEnvironmentVariable(const std::wstring& name)
+{
+    // An empty value removes the C run-time's entry (and the system's with it).
+    if (::_wputenv_s(name.c_str(), L"") != 0)
+    {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return ::SetEnvironmentVariableW(name.c_str(), nullptr) != 0 || ::GetLastError() == ERROR_ENVVAR_NOT_FOUND;
 }
 }

@@ -33,6 +33,9 @@ public:
         return closed != FALSE;
     }
 
+    // Hands the handle over, no longer owned.
+    HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
     void Reset(HANDLE handle)
     {
         Close();

@@ -31,24 +31,39 @@ bool IsTrustedInstaller(PSID sid)
     return equal;
 }
 
-bool IsTrustedAccount(PSID sid, PSID account)
+bool IsTrustedAccount(PSID sid, PSID wineAdministrator)
 {
     return ::IsWellKnownSid(sid, WinLocalSystemSid) || ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
-           IsTrustedInstaller(sid) || (account != nullptr && ::EqualSid(sid, account));
+           IsTrustedInstaller(sid) || (wineAdministrator != nullptr && ::EqualSid(sid, wineAdministrator));
 }
 
 // Rights by which another account could put something into a folder, take something out
-// of it, or change who may.
-constexpr ACCESS_MASK kWriteRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
-                                     WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
+// of it, change its attributes or who may do any of it.
+constexpr ACCESS_MASK kWriteRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | FILE_WRITE_ATTRIBUTES |
+                                     FILE_WRITE_EA | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL |
+                                     MAXIMUM_ALLOWED;
+
+// The kinds of entry that grant rights: the plain and the conditional (callback) ones
+// name their account where the plain one does; the compound and object ones are judged
+// by their rights alone.
+bool GrantsPlainly(BYTE type)
+{
+    return type == ACCESS_ALLOWED_ACE_TYPE || type == ACCESS_ALLOWED_CALLBACK_ACE_TYPE;
 }
 
-FolderTrust JudgeFolderSecurity(PSECURITY_DESCRIPTOR descriptor, PSID account)
+bool GrantsOtherwise(BYTE type)
+{
+    return type == ACCESS_ALLOWED_COMPOUND_ACE_TYPE || type == ACCESS_ALLOWED_OBJECT_ACE_TYPE ||
+           type == ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE || type > ACCESS_MAX_MS_V5_ACE_TYPE;
+}
+}
+
+FolderTrust JudgeFolderSecurity(PSECURITY_DESCRIPTOR descriptor, PSID wineAdministrator)
 {
     PSID owner = nullptr;
     BOOL ownerDefaulted = FALSE;
     if (!::GetSecurityDescriptorOwner(descriptor, &owner, &ownerDefaulted) || owner == nullptr ||
-        !IsTrustedAccount(owner, account))
+        !IsTrustedAccount(owner, wineAdministrator))
         return FolderTrust::ForeignOwner;
     BOOL present = FALSE;
     PACL list = nullptr;
@@ -61,17 +76,28 @@ FolderTrust JudgeFolderSecurity(PSECURITY_DESCRIPTOR descriptor, PSID account)
         if (!::GetAce(list, i, &entry))
             return FolderTrust::OpenToOthers;
         const auto* header = static_cast<const ACE_HEADER*>(entry);
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
-            continue; // denials take rights away; other kinds do not apply to files
+        // Denials take rights away; audit and label entries grant none.
+        if (!GrantsPlainly(header->AceType) && !GrantsOtherwise(header->AceType))
+            continue;
+        // Every granting entry starts with its header and its rights.
         const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+        if ((allowed->Mask & kWriteRights) == 0)
+            continue;
+        if (GrantsOtherwise(header->AceType))
+            return FolderTrust::OpenToOthers;
         PSID sid = const_cast<DWORD*>(&allowed->SidStart);
         // CREATOR OWNER only stands for whoever creates an entry below; that entry's own
         // owner is judged when it is used.
-        if ((allowed->Mask & kWriteRights) != 0 && !IsTrustedAccount(sid, account) &&
-            !::IsWellKnownSid(sid, WinCreatorOwnerSid))
+        if (!IsTrustedAccount(sid, wineAdministrator) && !::IsWellKnownSid(sid, WinCreatorOwnerSid))
             return FolderTrust::OpenToOthers;
     }
     return FolderTrust::Trusted;
+}
+
+bool RunsUnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 PSECURITY_DESCRIPTOR NewProtectedFolderDescriptor()
@@ -140,8 +166,10 @@ Found Inspect(const std::wstring& path, Handle& handle)
         const DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Found::Missing : Found::Unknown;
     }
+    // Without delete sharing: while the handle is open, no one renames, deletes or replaces
+    // the entry (a folder judged trustworthy is held so for as long as it is used).
     handle.Reset(::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     FILE_ATTRIBUTE_TAG_INFO opened{};
     if (!handle.Valid() ||
@@ -154,13 +182,13 @@ Found Inspect(const std::wstring& path, Handle& handle)
     return Found::Folder;
 }
 
-FolderTrust Judge(HANDLE folder, PSID account)
+FolderTrust Judge(HANDLE folder, PSID wineAdministrator)
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (::GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
                           nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
         return FolderTrust::ForeignOwner;
-    const FolderTrust trust = Detail::JudgeFolderSecurity(descriptor, account);
+    const FolderTrust trust = Detail::JudgeFolderSecurity(descriptor, wineAdministrator);
     ::LocalFree(descriptor);
     return trust;
 }
@@ -176,21 +204,20 @@ bool CreateFolder(const std::wstring& path, bool elevated)
     return ::CreateDirectoryW(path.c_str(), &attributes) != FALSE;
 }
 
-// Gives a folder of a trusted owner the program's own access list.
-bool CloseToOthers(const std::wstring& path)
+// Gives a folder of a trusted owner the program's own access list, on the folder judged
+// (its handle opened again) and on it alone: SetKernelObjectSecurity carries nothing down
+// to the entries below, as SetSecurityInfo would (a planted hard link below would hand the
+// program's list to another file). The entries below keep what they have; each is judged
+// by its own handle when it is used.
+bool CloseToOthers(HANDLE judged)
 {
-    Handle folder(::CreateFileW(path.c_str(), READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    Handle folder(::ReOpenFile(judged, READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
     std::unique_ptr<void, LocalMemory> descriptor(Detail::NewProtectedFolderDescriptor());
     if (!folder.Valid() || !descriptor)
         return false;
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    PACL list = nullptr;
-    ::GetSecurityDescriptorDacl(descriptor.get(), &present, &list, &defaulted);
-    return ::SetSecurityInfo(folder.Get(), SE_FILE_OBJECT,
-                             DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, list,
-                             nullptr) == ERROR_SUCCESS;
+    return ::SetKernelObjectSecurity(folder.Get(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                     descriptor.get()) != FALSE;
 }
 
 // Renames the entry itself, through a handle on it, to a name of its own beside it: a link
@@ -229,18 +256,25 @@ bool MoveAside(const std::wstring& path, bool reparsePoint, std::wstring& movedT
 }
 }
 
-SecuredFolder SecureFolder(const std::wstring& root, const std::wstring& folder, bool create)
+SecuredFolder SecureFolder(const std::wstring& root, const std::wstring& folder, bool create, bool moveAside)
 {
     SecuredFolder secured;
     const bool elevated = IsRunningAsAdministrator();
-    const std::unique_ptr<void, LocalMemory> account = elevated ? ProcessAccount() : nullptr;
+    const std::unique_ptr<void, LocalMemory> wineAdministrator =
+        elevated && Detail::RunsUnderWine() ? ProcessAccount() : nullptr;
+    auto held = std::make_shared<std::vector<Handle>>();
     const auto fail = [&secured](const std::wstring& path, DWORD error) {
         secured.failed = path;
         secured.error = error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED;
         return secured;
     };
-    for (const std::wstring& path : Detail::FolderChain(root, folder, L'\\'))
+    const std::vector<std::wstring> chain = Detail::FolderChain(root, folder, L'\\');
+    for (const std::wstring& path : chain)
     {
+        // Only the folder itself may be moved aside, and only where the caller says it
+        // holds nothing but the program's own files: the folders above it hold other
+        // components' files too.
+        const bool movable = moveAside && &path == &chain.back();
         // Each pass looks again at what is there now: a folder made or moved aside by the
         // one before is judged like any other.
         for (int pass = 0;; ++pass)
@@ -250,6 +284,7 @@ SecuredFolder SecureFolder(const std::wstring& root, const std::wstring& folder,
             if (found == Found::Missing && !create)
             {
                 secured.usable = true;
+                secured.held = held;
                 return secured;
             }
             if (found == Found::Missing)
@@ -261,15 +296,21 @@ SecuredFolder SecureFolder(const std::wstring& root, const std::wstring& folder,
             if (found == Found::Unknown)
                 return fail(path, ::GetLastError());
             const FolderTrust trust = found != Found::Folder ? FolderTrust::ForeignOwner
-                                      : elevated            ? Judge(handle.Get(), account.get())
+                                      : elevated            ? Judge(handle.Get(), wineAdministrator.get())
                                                             : FolderTrust::Trusted;
             if (trust == FolderTrust::Trusted)
+            {
+                // Held without delete sharing until the caller is done with the folder.
+                held->push_back(std::move(handle));
                 break;
+            }
             // Not elevated: a folder of its own is used as it is; anything else is not used.
             if (!elevated || pass >= 2)
                 return fail(path, found == Found::Folder ? ERROR_ACCESS_DENIED : kErrorBadFileType);
-            if (trust == FolderTrust::OpenToOthers && CloseToOthers(path))
+            if (trust == FolderTrust::OpenToOthers && CloseToOthers(handle.Get()))
                 continue;
+            if (!movable)
+                return fail(path, found == Found::Folder ? ERROR_ACCESS_DENIED : kErrorBadFileType);
             handle.Close();
             std::wstring movedTo;
             if (!MoveAside(path, found == Found::ReparsePoint, movedTo))
@@ -279,6 +320,24 @@ SecuredFolder SecureFolder(const std::wstring& root, const std::wstring& folder,
         }
     }
     secured.usable = true;
+    secured.held = held;
     return secured;
+}
+
+bool OthersCanWriteFolder(const std::wstring& folder)
+{
+    if (!IsRunningAsAdministrator())
+        return false;
+    const std::unique_ptr<void, LocalMemory> wineAdministrator = Detail::RunsUnderWine() ? ProcessAccount() : nullptr;
+    Handle handle(::CreateFileW(folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle.Valid())
+    {
+        // A missing folder holds nothing to write through; the open that follows says so.
+        const DWORD error = ::GetLastError();
+        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    }
+    return Judge(handle.Get(), wineAdministrator.get()) != FolderTrust::Trusted;
 }
 }

@@ -225,24 +225,20 @@ TEST_F(QtKernelWrapperTest, ExecUrlOpensTheBuiltLinkWithTheShell)
 {
     Configure("step_ms=0");
     QtKernelWrapper kernel;
-    kernel.ExecUrl(2);
+    // An id without an address: no empty text reaches the shell, which would open the
+    // current folder or whatever it makes of nothing.
     kernel.ExecUrl(25);
+    kernel.ExecUrl(2);
     EXPECT_TRUE(Logged("exec url. lid=2"));
     EXPECT_NE(LogText().find("]: url=https://redirect.korvane.com/redirect.php?LID=LID002&userflow=renew_inapp&culture="),
               std::string::npos)
         << LogText();
-    EXPECT_TRUE(Logged("url="));
-    // The empty link of an id without an address is handed over all the same.
-    ASSERT_TRUE(Testing::WaitUntil([&] {
-        const std::string opened = OpenedTargets();
-        return std::count(opened.begin(), opened.end(), '\n') >= 2;
-    }));
-    // Each opener runs on its own, so they may record in either order.
+    EXPECT_TRUE(Logged("nothing to open: the link is empty"));
+    ASSERT_TRUE(Testing::WaitUntil([&] { return !OpenedTargets().empty(); }));
     const std::string opened = OpenedTargets();
-    EXPECT_NE(opened.find("https://redirect.korvane.com/redirect.php?LID=LID002&userflow=renew_inapp&culture="),
-              std::string::npos)
+    EXPECT_EQ(opened.rfind("https://redirect.korvane.com/redirect.php?LID=LID002&userflow=renew_inapp&culture=", 0), 0u)
         << opened;
-    EXPECT_TRUE(opened.rfind("\n", 0) == 0 || opened.find("\n\n") != std::string::npos) << opened;
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << opened;
 }
 
 TEST(QtKernelWrapperMeta, PublishesTheParameterNamesThePageUses)

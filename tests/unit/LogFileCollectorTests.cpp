@@ -63,7 +63,7 @@ TEST(LogFileCollector, LimitsTheFilesOfAllRunsButSparesRunningOnesAndStrangers)
     for (const auto& name : {old1, old2, live, stranger, std::string("notes.txt")})
         Testing::WriteFile(folder.Path() / name, std::string(400, 'x'));
 
-    LogFileCollector collector(folder.Path(), RunningProcess::Stem(), self, 1000, 0, 50);
+    LogFileCollector collector(folder.Path(), RunningProcess::Stem(), self, 1000, 50);
     EXPECT_EQ(collector.scan_for_files(boost::log::sinks::file::scan_matching), 2u);
 
     // This run's finished file: 400 + 400 + 400 > 1000, so the oldest earlier run goes.
@@ -86,7 +86,7 @@ TEST(LogFileCollector, KeepsNoMoreThanTheFileCountLimit)
     for (int i = 1; i <= 6; ++i)
         Testing::WriteFile(folder.Path() / LogName(std::to_string(i), "prog", ended), "x");
 
-    LogFileCollector collector(folder.Path(), L"prog", 999999, 1 << 20, 0, 3);
+    LogFileCollector collector(folder.Path(), L"prog", 999999, 1 << 20, 3);
     EXPECT_EQ(collector.scan_for_files(boost::log::sinks::file::scan_matching), 6u);
     const std::string mine = LogName("7", "prog", 999999);
     Testing::WriteFile(folder.Path() / mine, "x");
@@ -110,7 +110,7 @@ TEST(LogFileCollector, MakesRoomAtStartCountingTheFilesOfRunsStillGoing)
     Testing::WriteFile(folder.Path() / live, "x");
 
     // Four files at most: the running one, this run's next one and two old ones.
-    LogFileCollector collector(folder.Path(), RunningProcess::Stem(), 999999, 1 << 20, 0, 4);
+    LogFileCollector collector(folder.Path(), RunningProcess::Stem(), 999999, 1 << 20, 4);
     collector.scan_for_files(boost::log::sinks::file::scan_matching);
 
     const auto left = Testing::FilesIn(folder.Path());
@@ -119,28 +119,9 @@ TEST(LogFileCollector, MakesRoomAtStartCountingTheFilesOfRunsStillGoing)
     EXPECT_EQ(left[2].filename().string(), live);
 }
 
-TEST(LogFileCollector, LowOnSpaceDeletesEarlierRunsButNeverThisRunsFiles)
-{
-    Testing::TempFolder folder;
-    const unsigned long ended = EndedProcessId();
-    const unsigned long self = 999999;
-    const std::string old = LogName("1", "prog", ended);
-    const std::string mineFirst = LogName("2", "prog", self), mineSecond = LogName("3", "prog", self);
-    for (const auto& name : {old, mineFirst, mineSecond})
-        Testing::WriteFile(folder.Path() / name, "x");
-
-    // No disk has this much free space.
-    LogFileCollector collector(folder.Path(), L"prog", self, 1 << 20, UINT64_MAX, 50);
-    collector.store_file(folder.Path() / mineSecond);
-
-    EXPECT_FALSE(fs::exists(folder.Path() / old));
-    EXPECT_TRUE(fs::exists(folder.Path() / mineFirst));
-    EXPECT_TRUE(fs::exists(folder.Path() / mineSecond));
-}
-
 TEST(LogFileCollector, AMissingFolderIsNoError)
 {
     Testing::TempFolder folder;
-    LogFileCollector collector(folder.Path() / "absent", L"prog", 1, 1000, 0, 50);
+    LogFileCollector collector(folder.Path() / "absent", L"prog", 1, 1000, 50);
     EXPECT_EQ(collector.scan_for_files(boost::log::sinks::file::scan_matching), 0u);
 }

@@ -1,3 +1,4 @@
+#include "platform/AppendFile.h"
 #include "platform/CommandLine.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Environment.h"
@@ -310,4 +311,50 @@ TEST(FileAccess, WritesANewFileInPlaceOfWhateverIsThere)
             EXPECT_EQ(Testing::ReadFile(target), "theirs");
         }
     }
+}
+
+// The run's own log file, named by whoever started the program: never written through a
+// link, whatever stands at the name or on the way to it, and nothing is made elsewhere.
+TEST(AppendFile, TheRunsLogFileIsOpenedOnlyAsAFileOfItsOwn)
+{
+    Testing::TempFolder folder;
+    const auto at = [&folder](const char* name) { return folder.Path() / name; };
+    Testing::WriteFile(at("victim"), "precious");
+    boost::filesystem::create_directory(at("real"));
+    boost::filesystem::create_directory(at("logs"));
+    boost::filesystem::create_symlink(at("victim"), at("logs/symlink.log"));
+    boost::filesystem::create_hard_link(at("victim"), at("logs/hardlink.log"));
+    boost::filesystem::create_directory_symlink(at("real"), at("linked"));
+    boost::filesystem::create_directory(at("logs/folder.log"));
+    Testing::MakeFifo(at("logs/fifo.log"));
+    Testing::WriteFile(at("logs/earlier.log"), "earlier\n");
+
+    struct Case
+    {
+        boost::filesystem::path path;
+        ErrorCode error; // kErrorSuccess: opened and appended to
+    } cases[] = {
+        {at("logs/new.log"), kErrorSuccess},
+        {at("logs/earlier.log"), kErrorSuccess},
+        {at("logs/symlink.log"), kErrorBadFileType},
+        {at("logs/hardlink.log"), kErrorTooManyLinks},
+        {at("linked/run.log"), kErrorCantResolveFilename},
+        {at("logs/folder.log"), kErrorBadFileType},
+        {at("logs/fifo.log"), kErrorBadFileType},
+        {at("absent/run.log"), kErrorFileNotFound},
+    };
+    for (const Case& c : cases)
+    {
+        AppendFile file;
+        const bool opened = file.OpenWithoutLinks(c.path.wstring());
+        EXPECT_EQ(opened ? kErrorSuccess : GetLastError(), c.error) << c.path;
+        if (opened)
+        {
+            EXPECT_TRUE(file.WriteLine("line"));
+        }
+    }
+    EXPECT_EQ(Testing::ReadFile(at("victim")), "precious");
+    EXPECT_TRUE(boost::filesystem::is_empty(at("real")));
+    EXPECT_EQ(Testing::ReadFile(at("logs/earlier.log")), "earlier\nline\n");
+    EXPECT_EQ(Testing::ReadFile(at("logs/new.log")), "line\n");
 }

@@ -408,6 +408,46 @@ TEST_F(WindowsProgram, ANonAsciiProgramFolderAndArgumentLoseNoRecord)
     ExpectLogLayout(log, run.processId, 1603);
 }
 
+// Started elevated (every run under Wine is) from a folder that others can write, which the
+// test names through the program's stand-in for that judgement under Wine, the program loads
+// nothing from there: it goes on from a copy of itself and its libraries in the suite's
+// clean rooms with the same arguments, ends with the copy's exit code and removes the copy.
+TEST_F(WindowsProgram, FromAFolderOthersCanWriteTheRunGoesOnFromACleanRoom)
+{
+    Testing::TempFolder folder;
+    CopyProgram(folder.Path(), BinFolder() / Platform::kKernelLibraryName);
+    const std::wstring journal = (folder.Path() / L"journal.txt").wstring();
+    WindowsRunOptions options;
+    options.environment.emplace_back(L"KORVANE_TEST_OPEN_PROGRAM_FOLDER",
+                                     boost::filesystem::path(folder.Path()).make_preferred().wstring());
+    const WindowsRun run = Run(L"--silent --no-desktop-shortcut", L"scenario=Update,reboot=1,step_ms=0,journal=" + journal,
+                               folder.Path(), options);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 3010u);
+    // The copy got the same arguments.
+    EXPECT_NE(Testing::ReadFile(journal).find("call SetCreateDesktopShortcut 0\n"), std::string::npos);
+
+    // Two logs: this process's, which tells where the run went on, and the copy's.
+    const auto logs = Testing::FilesIn(KorvaneCommon::SuiteFolders::Logs());
+    ASSERT_EQ(logs.size(), 2u);
+    const std::string mark = "_pid=" + std::to_string(run.processId) + ".txt";
+    const bool firstIsMine = logs[0].filename().string().find(mark) != std::string::npos;
+    const std::string mine = Testing::ReadFile(logs[firstIsMine ? 0 : 1]);
+    const std::string copy = Testing::ReadFile(logs[firstIsMine ? 1 : 0]);
+    const std::string rooms = Platform::WideToUtf8(KorvaneCommon::SuiteFolders::CleanRooms().wstring());
+    EXPECT_NE(mine.find("]: others can write the program's folder: the run goes on from a clean room. folder="),
+              std::string::npos)
+        << mine;
+    EXPECT_NE(mine.find("]: the run from the clean room ended. clean room=" + rooms + "\\"), std::string::npos) << mine;
+    EXPECT_NE(mine.find(". exit code=3010\r\n"), std::string::npos) << mine;
+    EXPECT_EQ(mine.find("[error]"), std::string::npos) << mine;
+    EXPECT_NE(copy.find("]: exit code=3010\r\n"), std::string::npos) << copy;
+    EXPECT_EQ(copy.find("clean room"), std::string::npos) << "the copy went on from a clean room again\n" << copy;
+
+    // Nothing is left of the copy.
+    EXPECT_TRUE(boost::filesystem::is_empty(KorvaneCommon::SuiteFolders::CleanRooms()));
+}
+
 // A library loaded into the program, built as the window library is and linked the way
 // MSVC links (no data imported without dllimport), writes into the program's log with
 // the program's level and reaches the kernel through the program's kernel host. It also

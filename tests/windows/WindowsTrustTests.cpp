@@ -88,7 +88,7 @@ ACCESS_MASK EveryonesFileRights(PACL list)
 TEST(FolderTrust, OnlyTheSystemsOwnersAndAClosedListAreTrusted)
 {
     const std::wstring standardUser = L"S-1-5-21-1004336348-1177238915-682003330-1001";
-    const Descriptor account = Sid(L"S-1-5-21-1004336348-1177238915-682003330-500");
+    const std::wstring administrator = L"S-1-5-21-1004336348-1177238915-682003330-500";
     struct Case
     {
         std::wstring descriptor;
@@ -97,28 +97,40 @@ TEST(FolderTrust, OnlyTheSystemsOwnersAndAClosedListAreTrusted)
         {L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", FolderTrust::Trusted},
         {L"O:SYD:(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;WD)", FolderTrust::Trusted},
         {L"O:S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464D:(A;;FA;;;SY)", FolderTrust::Trusted},
-        // the run's own account, and CREATOR OWNER, which stands only for an entry's maker
-        {L"O:S-1-5-21-1004336348-1177238915-682003330-500D:(A;OICI;FA;;;S-1-5-21-1004336348-1177238915-682003330-500)"
-         L"(A;OICIIO;FA;;;CO)",
-         FolderTrust::Trusted},
+        // CREATOR OWNER stands only for an entry's maker
+        {L"O:BAD:(A;OICI;FA;;;BA)(A;OICIIO;FA;;;CO)", FolderTrust::Trusted},
         // a denial takes away: it opens nothing
         {L"O:BAD:(D;OICI;FA;;;BU)(A;OICI;FA;;;BA)", FolderTrust::Trusted},
         // made first by a standard user
         {L"O:" + standardUser + L"D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", FolderTrust::ForeignOwner},
         {L"O:BUD:(A;OICI;FA;;;SY)", FolderTrust::ForeignOwner},
-        // the administrators' folder, but others may put entries in it
+        // the administrator's own account: its unelevated processes may change the list
+        {L"O:" + administrator + L"D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", FolderTrust::ForeignOwner},
+        // the administrators' folder, but others may put entries in it or change it
         {L"O:BAD:(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;BU)", FolderTrust::OpenToOthers},
         {L"O:BAD:(A;OICI;FA;;;BA)(A;CI;0x4;;;BU)", FolderTrust::OpenToOthers},           // create folders
         {L"O:BAD:(A;OICI;FA;;;BA)(A;OICIIO;GA;;;AU)", FolderTrust::OpenToOthers},        // for what comes below
         {L"O:BAD:(A;;WD;;;" + standardUser + L")", FolderTrust::OpenToOthers},
+        {L"O:BAD:(A;OICI;FA;;;BA)(A;;0x100;;;BU)", FolderTrust::OpenToOthers},           // write attributes
+        {L"O:BAD:(A;OICI;FA;;;BA)(A;;0x10;;;BU)", FolderTrust::OpenToOthers},            // write extended attributes
+        {L"O:BAD:(A;OICI;FA;;;BA)(A;;FA;;;" + administrator + L")", FolderTrust::OpenToOthers},
     };
     for (const Case& c : cases)
     {
         const Descriptor descriptor = FromText(c.descriptor.c_str());
         ASSERT_TRUE(descriptor);
-        EXPECT_EQ(Platform::Detail::JudgeFolderSecurity(descriptor.get(), account.get()), c.trust)
+        EXPECT_EQ(Platform::Detail::JudgeFolderSecurity(descriptor.get(), nullptr), c.trust)
             << Platform::WideToUtf8(c.descriptor);
     }
+
+    // Under Wine, whose entries are all the running user's, that user stands for the
+    // administrators; nowhere else.
+    const Descriptor wineUser = Sid(administrator.c_str());
+    const Descriptor wineFolder = FromText((L"O:" + administrator + L"D:(A;OICI;FA;;;SY)(A;OICI;FA;;;" + administrator +
+                                            L")(A;OICI;0x1200a9;;;WD)")
+                                               .c_str());
+    EXPECT_EQ(Platform::Detail::JudgeFolderSecurity(wineFolder.get(), wineUser.get()), FolderTrust::Trusted);
+    EXPECT_EQ(Platform::Detail::JudgeFolderSecurity(wineFolder.get(), nullptr), FolderTrust::ForeignOwner);
 
     // No list at all: everyone may do anything.
     SECURITY_DESCRIPTOR open{};
@@ -126,7 +138,35 @@ TEST(FolderTrust, OnlyTheSystemsOwnersAndAClosedListAreTrusted)
     ASSERT_TRUE(::InitializeSecurityDescriptor(&open, SECURITY_DESCRIPTOR_REVISION));
     ASSERT_TRUE(::SetSecurityDescriptorOwner(&open, administrators.get(), FALSE));
     ASSERT_TRUE(::SetSecurityDescriptorDacl(&open, TRUE, nullptr, FALSE));
-    EXPECT_EQ(Platform::Detail::JudgeFolderSecurity(&open, account.get()), FolderTrust::OpenToOthers);
+    EXPECT_EQ(Platform::Detail::JudgeFolderSecurity(&open, nullptr), FolderTrust::OpenToOthers);
+}
+
+// A conditional entry (an allow entry with a condition, a callback entry) grants its rights
+// whenever its condition holds, which its account may arrange: it counts as a plain one.
+// Built here entry by entry (the text form of conditions is not read by every system).
+TEST(FolderTrust, AConditionalAllowEntryCountsAsAnAllowEntry)
+{
+    const Descriptor users = Sid(L"S-1-5-32-545");
+    const Descriptor administrators = Sid(L"S-1-5-32-544");
+    for (const ACCESS_MASK rights : {static_cast<ACCESS_MASK>(FILE_ADD_FILE), static_cast<ACCESS_MASK>(FILE_GENERIC_READ)})
+    {
+        alignas(DWORD) BYTE buffer[512] = {};
+        auto* list = reinterpret_cast<PACL>(buffer);
+        ASSERT_TRUE(::InitializeAcl(list, sizeof buffer, ACL_REVISION));
+        ASSERT_TRUE(::AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, administrators.get()));
+        ASSERT_TRUE(::AddAccessAllowedAce(list, ACL_REVISION, rights, users.get()));
+        void* entry = nullptr;
+        ASSERT_TRUE(::GetAce(list, 1, &entry));
+        // The same layout up to the account; the condition would follow it.
+        static_cast<ACE_HEADER*>(entry)->AceType = ACCESS_ALLOWED_CALLBACK_ACE_TYPE;
+        SECURITY_DESCRIPTOR descriptor{};
+        ASSERT_TRUE(::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+        ASSERT_TRUE(::SetSecurityDescriptorOwner(&descriptor, administrators.get(), FALSE));
+        ASSERT_TRUE(::SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE));
+        EXPECT_EQ(Platform::Detail::JudgeFolderSecurity(&descriptor, nullptr),
+                  rights == FILE_ADD_FILE ? FolderTrust::OpenToOthers : FolderTrust::Trusted)
+            << std::hex << rights;
+    }
 }
 
 // A new suite folder of an elevated run: owned by Administrators, full control for SYSTEM
@@ -141,7 +181,7 @@ TEST(FolderTrust, ANewSuiteFolderGetsAClosedProtectedList)
 
     // Read back from a folder made with it. (Wine keeps no list of a folder's own: it shows
     // its owner as the user the program runs as and a list of its own making, which the
-    // run, as that account, trusts.)
+    // run trusts there alone, that user standing for the administrators.)
     Testing::SuiteHome home;
     const auto folder = KorvaneCommon::SuiteFolders::Options();
     ASSERT_TRUE(KorvaneCommon::SuiteFolders::SecureFolder(folder, true).usable);

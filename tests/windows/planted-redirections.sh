@@ -10,6 +10,9 @@
 # opens what a link points to even when asked for the link, so the program cannot rename
 # the link itself there and, as it must then, leaves it unused: that is what the rows
 # expect.
+# The run's own log file (--log) is checked as well: a hard link or a folder that is a link
+# at its path is not written through, and a run whose data folder cannot be used still
+# leaves its outcome there.
 # Usage: planted-redirections.sh BIN_DIR WINE_RUN (WINEPREFIX set)
 set -uo pipefail
 bin=$1
@@ -17,8 +20,9 @@ wine_run=$2
 prefix=${WINEPREFIX:?WINEPREFIX must name the Wine prefix}
 vendor="$prefix/drive_c/ProgramData/korvane"
 data="$vendor/korvane antivirus"
+deploy="$prefix/drive_c/korvane-deploy" # C:\korvane-deploy, where a deployment tool wants --log
 outside=$(mktemp -d)
-trap 'rm -rf "$outside" "$vendor"' EXIT
+trap 'rm -rf "$outside" "$vendor" "$deploy"' EXIT
 passed=0
 failed=0
 
@@ -31,9 +35,9 @@ check() { # condition text...
   fi
 }
 
-run() { # KORVANE_SIM
+run() { # KORVANE_SIM [more arguments]
   code=0
-  KORVANE_SIM="$1" KORVANE_LOG_LEVEL=Info "$wine_run" "$bin/korvaneupdater.exe" --silent >/dev/null 2>&1 || code=$?
+  KORVANE_SIM="$1" KORVANE_LOG_LEVEL=Info "$wine_run" "$bin/korvaneupdater.exe" --silent "${@:2}" >/dev/null 2>&1 || code=$?
   log=$(cat "$data"/Logs/*.txt 2>/dev/null | tr -d '\r')
 }
 
@@ -43,7 +47,7 @@ outside_state() { find "$outside" -printf '%p %y %s %T@\n' | sort; }
 begin() { # row name
   row=$1
   row_failed=0
-  rm -rf "$vendor" "$outside"/*
+  rm -rf "$vendor" "$outside"/* "$deploy"
   mkdir -p "$data"
 }
 
@@ -108,6 +112,66 @@ check '[ "$code" = 0 ]' "exit status $code, not 0"
 check '[ -L "$data/Logs/$(name 0)" ]' "the link with a log file's name was deleted"
 check '[ -d "$data/Logs/$(name 1)" ]' "the folder with a log file's name was deleted"
 check '[ ! -e "$data/Logs/$(name 2)" ]' "the oldest earlier log was kept: the limits were not applied"
+end
+
+# A file where a folder belongs: Logs holds the program's own files alone and is moved aside
+# and made afresh; Options holds other components' files too and is never moved, only
+# left unused.
+for folder in Logs Options; do
+  begin "a file in place of $folder"
+  echo "someone's" >"$data/$folder"
+  before=$(outside_state)
+  run "scenario=LatestVersion,step_ms=0,language=de"
+  check '[ "$code" = 0 ]' "exit status $code, not 0"
+  if [ "$folder" = Logs ]; then
+    check '[ -d "$data/Logs" ] && [ -n "$log" ]' "no log in a Logs made afresh"
+    check 'grep -q "^someone.s$" "$data"/Logs.untrusted-*' "the file was not moved aside"
+    check 'grep -qF "untrusted folder moved aside. path=\"C:\ProgramData\korvane\korvane antivirus\Logs\"" <<<"$log"' \
+      "no record of the move"
+  else
+    check '[ "$(cat "$data/Options")" = "someone'"'"'s" ]' "the file in place of Options was moved or changed"
+    check '[ -z "$(ls -d "$data"/Options.untrusted-* 2>/dev/null)" ]' "Options was moved aside"
+    not_used_record korvane "korvane antivirus" Options
+  fi
+  end
+done
+
+begin "the --log file is a hard link to a file outside"
+mkdir -p "$deploy"
+echo "kept" >"$outside/victim.txt"
+ln "$outside/victim.txt" "$deploy/run.log"
+before=$(outside_state)
+run "scenario=LatestVersion,step_ms=0" '--log=C:\korvane-deploy\run.log'
+check '[ "$code" = 0 ]' "exit status $code, not 0"
+check '[ "$(cat "$outside/victim.txt")" = kept ]' "the linked file was written"
+check 'grep -qF "cannot open the run'"'"'s log file. path=C:\korvane-deploy\run.log. error=1142" <<<"$log"' \
+  "no error record for the hard link"
+end
+
+begin "the --log folder is a link to a folder outside"
+mkdir -p "$outside/deploy"
+ln -s "$outside/deploy" "$deploy"
+before=$(outside_state)
+run "scenario=LatestVersion,step_ms=0" '--log=C:\korvane-deploy\run.log'
+check '[ "$code" = 0 ]' "exit status $code, not 0"
+check '[ -z "$(ls -A "$outside/deploy")" ]' "a file was made through the linked folder"
+check 'grep -qF "cannot open the run'"'"'s log file. path=C:\korvane-deploy\run.log. error=1921" <<<"$log"' \
+  "no error record for the linked folder"
+end
+
+begin "a silent run with --log but no usable data folder"
+rmdir "$data"
+mkdir -p "$outside/suite" "$deploy"
+ln -s "$outside/suite" "$data"
+before=$(outside_state)
+run "scenario=Update,reboot=1,step_ms=0" '--log=C:\korvane-deploy\run.log'
+check '[ "$code" = $((3010 % 256)) ]' "exit status $code, not 3010's low byte"
+check '[ -z "$log" ]' "a log was written in the suite's folder"
+runlog=$(tr -d '\r' <"$deploy/run.log" 2>/dev/null)
+check 'grep -qF "]: exit code=3010" <<<"$runlog"' "the run's log file has no outcome"
+check 'grep -qF "untrusted folder not used. path=\"C:\ProgramData\korvane\korvane antivirus" <<<"$runlog"' \
+  "the run's log file does not say why there is no log"
+log=$runlog
 end
 
 echo "$passed passed, $failed failed"
