@@ -6,10 +6,18 @@
 (function () {
     'use strict';
 
+    // The start-up's steps in the page's performance timeline, for the start-up benchmark.
+    function mark(name) {
+        if (window.performance && window.performance.mark) {
+            window.performance.mark(name);
+        }
+    }
+
     function boot(passive) {
         angular.bootstrap(document.documentElement, ['KorvaneUpdater', ['$provide', function ($provide) {
             $provide.constant('PASSIVE', passive === true);
         }]], { strictDi: true });
+        mark('framework started');
     }
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -17,6 +25,7 @@
         window.window_helpers = channel.objects.window_helpers;
         window.system_helpers = channel.objects.system_helpers;
         window.ui_extensions = channel.objects.ui_extensions;
+        mark('channel bound');
 
         window.window_helpers.IsPassive(function (passive) {
             // The exchange may finish while the later scripts are still loading.
