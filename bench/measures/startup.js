@@ -12,7 +12,8 @@ const {
 const { row } = require('../report');
 const { Program } = require(path.join(root, 'tests/e2e/support/program.js'));
 
-const screenTimeoutMs = 15000;
+// Generous: on a machine busy with other work a start can take many seconds.
+const screenTimeoutMs = 60000;
 
 // The kernel's journal as a named pipe: each line is stamped when it arrives.
 function openJournal(folder) {
