@@ -234,6 +234,10 @@ function phaseText(startup) {
   ].join('\n');
 }
 
+// One colour a step.
+const colours = ['#4e79a7', '#f28e2b', '#e15759', '#76b7b2', '#59a14f', '#edc948', '#b07aa1', '#ff9da7', '#9c755f',
+  '#bab0ac', '#1f3b73', '#8cd17d', '#d37295', '#499894'];
+
 // One bar per program, each step a segment of its own colour, left to right in time.
 function plotPhases(startup, file) {
   const all = [...new Set([...phaseNames.updater, ...phaseNames.bare])];
@@ -263,7 +267,7 @@ function plotPhases(startup, file) {
     'set grid xtics',
     'set style fill solid 0.85 border -1',
     `plot ${all.map((name, i) => `"${data}" index ${i} using (($2+$3)/2):1:2:3:($1-0.3):($1+0.3) `
-      + `with boxxyerror lc ${i + 1} title "${phaseTitles[name]}"`).join(', ')}`,
+      + `with boxxyerror lc rgb "${colours[i % colours.length]}" title "${phaseTitles[name].replace(/"/g, '\\"')}"`).join(', ')}`,
   ].join('\n');
   const result = spawnSync('gnuplot', [], { input: script, encoding: 'utf8' });
   if (result.status !== 0) throw new Error(`gnuplot failed:\n${result.stderr}`);
