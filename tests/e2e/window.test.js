@@ -225,6 +225,8 @@ test('the window shows with its first screen drawn, or with the loading animatio
       updater.windowId(); // waits until the window is on the screen
       assert.ok(await updater.evaluate(`!!document.querySelector(${JSON.stringify(shown)})`), shown);
       await updater.waitFor("!!document.querySelector('.screen-install')", 'the install screen', 20000);
+      // The load ends after the first screen's pictures, which may be after the window shows.
+      await waitFor(() => records(updater, 'load finished') > 0, 'load finished');
       const lines = updater.log().split('\n');
       const at = (text) => lines.findIndex((line) => line.endsWith(`]: ${text}`));
       assert.equal(records(updater, 'show window'), 1);
