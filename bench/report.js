@@ -57,7 +57,7 @@ function findings(file) {
 }
 
 // Writes the page of the benchmarks with the table `text`, keeping its findings.
-function writeBenchmarks(file, { settings, m, relayRuns, clickRuns, questionCount, text }) {
+function writeBenchmarks(file, { settings, m, relayRuns, clickRuns, questionCount, text, steps }) {
   const { runs, clicksPerRun, relayEvents } = settings;
   const kept = findings(file);
   fs.writeFileSync(file, `# Benchmarks
@@ -76,19 +76,29 @@ ${text}
 
 ## How each figure is taken
 
-- **Start-up** (Xvfb, one server for the whole run, simulated kernel \`${simulation}\`, a fresh
-  home each run, so the language is detected as on a first start): from just before the
-  process is spawned to what the person first sees: the window shown (the updater's "show
-  window" record, \`KORVANE_LOG_LEVEL=Info\` for its time stamp) with the first scenario screen
-  in it, the later of the two. The first scenario screen is the page's first \`SetView\` call,
-  stamped as it arrives through the kernel's journal (a named pipe), or the first
-  \`.view-welcome .screen\` element in the page, whichever comes first; a window shown before
-  it would have shown the loading animation first, which the table reports. The earlier
-  figures stand beside it: start to the "load finished" record, and start to the first
-  scenario screen. Baseline: \`bench/bare_window\`, a frameless 782 x 618 window with one web
-  view loading one page from a Qt resource and binding one object over the web channel, with
-  the updater's web engine settings; it shows itself at load finished. Peak memory is
-  \`VmHWM\` of the main process when the run ends.
+- **Start-up** (Xvfb, one server for the whole run and no window manager, simulated kernel
+  \`${simulation}\`, a fresh home each run, so the language is detected as on a first
+  start): from just before the process is spawned to what the person first sees: the
+  782 x 618 window viewable, as the X server reports it (\`bench/window_watch\` listens to
+  the server's map events from before the spawn and stamps the one that makes the window's
+  map state IsViewable), with the first scenario screen drawn in it, the later of the two.
+  The first scenario screen is drawn when the page has built it in the person's language and
+  asks for the window (its \`first screen drawn\` mark), or, for a page that never asks, its
+  first \`SetView\` call as the kernel's journal (a named pipe) stamps it; a window viewable
+  before it showed the loading animation first, which the table reports. Baseline:
+  \`bench/bare_window\`, the least a web window with a channel can be: a frameless
+  782 x 618 window whose web view loads one page from a Qt resource and binds one object
+  over the web channel, with the render path and high-DPI scaling the updater must use, and
+  nothing else (no profile or page settings); it shows itself at load finished. Nothing
+  talks to either page while it starts: the debugging connection is opened only once the
+  window is viewable, to read the page's steps (its navigation timing and its own
+  \`performance.mark\` steps), and peak memory (\`VmHWM\` of the main process) is read then.
+  The steps' medians, from the process start:
+
+\`\`\`
+${steps}
+\`\`\`
+
 - **Silent run**: \`korvaneupdater --silent\`, wall time and peak resident memory from
   \`bench/silent/MeasureRun\` (\`wait4\`). Baseline: \`bench/silent/BareKernelRun\`, which only
   loads the kernel library and runs the detected scenario through its interfaces.

@@ -16,12 +16,12 @@
 const path = require('node:path');
 const { root, settingsFrom, removeTemporary } = require('./measures/common');
 const { startDisplay } = require(path.join(root, 'tests/e2e/support/display.js'));
-const { measureStartup, startupRows, phaseNames, medianPhases, plotPhases } = require('./measures/startup');
+const { measureStartup, startupRows, phaseText, plotPhases } = require('./measures/startup');
 const { measureSilent, silentRows } = require('./measures/silent');
 const { measureRelay, measureClicks, relayRows } = require('./measures/relay');
 const { measureQuestion, questionRow } = require('./measures/question');
 const { measureMicro, microRows } = require('./measures/micro');
-const { table, format, machine, writeBenchmarks } = require('./report');
+const { table, machine, writeBenchmarks } = require('./report');
 
 const settings = settingsFrom(process.argv.slice(2));
 
@@ -38,10 +38,8 @@ async function main() {
     say(`start-up: ${settings.warmUps} warm-up and ${settings.runs} runs of each`);
     const startup = await measureStartup(settings, display.display);
     if (settings.startupOnly) {
-      const phases = (list, n) => medianPhases(list, n).map((median) => format(median, 'ms'));
-      process.stdout.write(`${table(startupRows(startup))}\n\nphases (${phaseNames.join(' ')}):\n`
-        + `updater ${phases(startup.updater.map((r) => r.phases), 5).join(', ')}\n`
-        + `bare    ${phases(startup.bare.map((r) => r.phases), 4).join(', ')}\n`);
+      process.stdout.write(`${table(startupRows(startup))}\n\nsteps (medians, ms from process start):\n`
+        + `${phaseText(startup)}\n`);
       return;
     }
     say('silent run');
@@ -69,10 +67,11 @@ async function main() {
     const m = machine();
     const docs = path.join(root, 'docs');
     const png = path.join(docs, 'startup-phases.png');
-    plotPhases(startup.updater.map((r) => r.phases), startup.bare.map((r) => r.phases), png);
+    plotPhases(startup, png);
     const file = path.join(docs, 'benchmarks.md');
     writeBenchmarks(file, {
       settings, m, relayRuns: relay.runs, clickRuns: clicks.runs, questionCount: question.count, text,
+      steps: phaseText(startup),
     });
     say(`wrote ${path.relative(root, file)} and ${path.relative(root, png)}`);
   } finally {

@@ -9,7 +9,7 @@ build=${BENCH_BUILD_DIR:-$root/build-release}
 
 BUILD_DIR=$build BUILD_TYPE=Release "$root/scripts/build.sh" --target \
   korvaneupdater KorvaneUpdaterWindow KorvaneUpdaterKernel KorvaneCrashHandler \
-  korvane_bench_bare_window korvane_bench_bare_kernel korvane_bench_measure \
+  korvane_bench_bare_window korvane_bench_wait_viewable korvane_bench_bare_kernel korvane_bench_measure \
   korvane_bench_logging korvane_bench_links
 # The DevTools client of the end-to-end harness, which the driver uses.
 npm_packages "$root/tests/e2e"

@@ -25,7 +25,7 @@ void MainWindowHelper::Show()
     window->ShowWindow();
 }
 
-bool MainWindowHelper::IsPassive()
+bool MainWindowHelper::IsPassive() const
 {
     return window->IsPassive();
 }

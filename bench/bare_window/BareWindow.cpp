@@ -1,7 +1,12 @@
-// The start-up and relay baseline: a frameless 782 x 618 window whose web view loads
-// one page from a Qt resource and binds one object over the web channel, with the web
-// engine settings of the updater (render path, high-DPI scaling, profile and page
-// attributes, sandbox off as root). Nothing else.
+// The start-up and relay baseline: the least a web window with a channel can be. A
+// frameless 782 x 618 window whose web view loads one page from a Qt resource and binds one
+// object over the web channel, with the render path (OpenGL ES) and high-DPI scaling the
+// updater must use, and the sandbox off as root, which the web engine needs there. Nothing
+// else: the default profile and page settings as the web engine makes them.
+//
+// --updater-settings adds what the updater sets besides: its profile settings (no HTTP
+// cache, persistent cookies) and its page's locked settings. The earlier baseline had them;
+// the benchmark measures their cost beside the bare window.
 //
 // It prints "<phase> <microseconds since the epoch>" lines on stdout for the driver:
 // main, application, load (view asked to load), loaded (loadFinished). Like the
@@ -23,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -98,35 +104,42 @@ int main(int argc, char** argv)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
 
     QApplication application(argc, argv);
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     Mark("application");
+    const bool updaterSettings = argc > 1 && std::strcmp(argv[1], "--updater-settings") == 0;
+    if (updaterSettings)
+    {
+        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+        profile->setHttpCacheType(QWebEngineProfile::NoCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    }
 
     QWidget window;
     window.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     window.setFixedSize(782, 618);
     auto* view = new QWebEngineView(&window);
     view->setFixedSize(782, 618);
-    auto* page = new QWebEnginePage(view);
-    QWebEngineSettings* s = page->settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    view->setPage(page);
+    if (updaterSettings)
+    {
+        auto* page = new QWebEnginePage(view);
+        QWebEngineSettings* s = page->settings();
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+        s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+        s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        view->setPage(page);
+    }
 
     BareObject object;
     QWebChannel channel;
     channel.registerObject(QStringLiteral("bench"), &object);
-    page->setWebChannel(&channel);
+    view->page()->setWebChannel(&channel);
 
     QObject::connect(view, &QWebEngineView::loadFinished, &window, [&window](bool) {
         Mark("loaded");

@@ -87,7 +87,8 @@ test('the window opens at 782 x 618 once loaded and the page sees the four objec
     const geometry = updater.geometry();
     assert.equal(geometry.WIDTH, 782);
     assert.equal(geometry.HEIGHT, 618);
-    // The page tests' fake channel offers exactly the real objects' slots and signals.
+    // The page tests' fake channel offers exactly the real objects' slots, signals and
+    // constant properties, the last with the types of their values.
     const fake = fakeChannelMembers();
     assert.deepEqual(Object.keys(fake).sort(), ['system_helpers', 'ui_extensions', 'updater_kernel', 'window_helpers']);
     const realSignals = {};
@@ -95,14 +96,21 @@ test('the window opens at 782 x 618 once loaded and the page sees the four objec
       assert.equal(await updater.evaluate(`typeof window.${name}`), 'object', name);
       const real = await updater.evaluate(`(() => {
         const object = window.${name};
-        const own = Object.keys(object).filter((key) => !key.startsWith('__') && !key.includes('(') && !qObjectMembers.includes(key));
+        // Properties are defined as getters, so not enumerable. qwebchannel.js makes a signal
+        // named "undefined" for a property that has no change signal (a constant one).
+        const own = Object.getOwnPropertyNames(object).filter((key) => !key.startsWith('__') && !key.includes('(')
+          && !qObjectMembers.includes(key) && key !== 'undefined');
+        const signal = (key) => object[key] && typeof object[key].connect === 'function';
         return {
           methods: own.filter((key) => typeof object[key] === 'function').sort(),
-          signals: own.filter((key) => object[key] && typeof object[key].connect === 'function').sort(),
+          signals: own.filter(signal).sort(),
+          properties: Object.fromEntries(own.filter((key) => typeof object[key] !== 'function' && !signal(key)).sort()
+            .map((key) => [key, object[key] === null ? 'null' : typeof object[key]])),
         };
       })()`.replace('qObjectMembers', JSON.stringify(qObjectMembers)));
-      assert.deepEqual(real, { methods: Object.keys(fake[name].methods).sort(), signals: Object.keys(fake[name].signals).sort() },
-        name);
+      const properties = fake[name].properties || {};
+      assert.deepEqual(real, { methods: Object.keys(fake[name].methods).sort(), signals: Object.keys(fake[name].signals).sort(),
+        properties: Object.fromEntries(Object.keys(properties).sort().map((key) => [key, typeof properties[key]])) }, name);
       realSignals[name] = real.signals;
     }
     // The page's table of the kernel's signals (kernelEvents: how the page takes each) has
@@ -135,8 +143,7 @@ test('the fake channel answers and signals with the types of the real one', asyn
     'updater_kernel.GetInstallDirectory', 'updater_kernel.GetRebootRequired', 'updater_kernel.GetTsOfferHomepageAndSearch',
     'updater_kernel.GetView', 'updater_kernel.IncompatiblesDetected', 'updater_kernel.IsTsOfferAvailable',
     'updater_kernel.IsWindowsDefenderEnabled', 'updater_kernel.IsWindowsDefenderInstalled',
-    'updater_kernel.IsWindowsFirewallEnabled', 'updater_kernel.LoadLocale', 'updater_kernel.RebootRequired',
-    'window_helpers.IsPassive']);
+    'updater_kernel.IsWindowsFirewallEnabled', 'updater_kernel.LoadLocale', 'updater_kernel.RebootRequired']);
   // The arguments a dialog of ui_extensions is opened with (it is answered by Escape).
   const dialogArguments = { ShowSaveFileDialog: ["'options.xml'"], ShowChooseFolderDialog: ['false', 'false'],
     ShowChooseFileDialog: [] };
@@ -218,6 +225,8 @@ test('the window shows with its first screen drawn, or with the loading animatio
       updater.windowId(); // waits until the window is on the screen
       assert.ok(await updater.evaluate(`!!document.querySelector(${JSON.stringify(shown)})`), shown);
       await updater.waitFor("!!document.querySelector('.screen-install')", 'the install screen', 20000);
+      // The load ends after the first screen's pictures, which may be after the window shows.
+      await waitFor(() => records(updater, 'load finished') > 0, 'load finished');
       const lines = updater.log().split('\n');
       const at = (text) => lines.findIndex((line) => line.endsWith(`]: ${text}`));
       assert.equal(records(updater, 'show window'), 1);

@@ -8,7 +8,7 @@ const { pageTests } = require('./support/wizard');
 
 const withWizard = pageTests(test);
 
-const PASSIVE = { 'window_helpers.IsPassive': true };
+const PASSIVE = { 'window_helpers.passive': true };
 const RESULT_MS = 5000;
 const CLOSE = 'window_helpers.Close()';
 // What the install screen, the offer and the protection views would send: a passive run

@@ -13,6 +13,7 @@
         var document = $document[0];
         var told = false;
         var looking = false;
+        var languageMarked = false;
 
         // The view outlet holds a view (a component's section), and it is not the loading
         // animation; the header has put the saved language in place.
@@ -29,14 +30,26 @@
             looking = true;
             $rootScope.$$postDigest(function () {
                 looking = false;
+                if (!languageMarked && pageState.language() !== undefined) {
+                    languageMarked = true;
+                    mark('catalog in place');
+                }
                 if (!told && drawn()) {
                     told = true;
                     stop();
+                    mark('first screen drawn');
                     channel.windowHelpers.Show();
                 }
             });
         });
 
         return Object.freeze({});
+    }
+
+    // The start-up's steps in the page's performance timeline, for the start-up benchmark.
+    function mark(name) {
+        if (window.performance && window.performance.mark) {
+            window.performance.mark(name);
+        }
     }
 })();

@@ -14,7 +14,7 @@
         // How long a passive run's result shows before the window closes itself.
         .constant('PASSIVE_RESULT_MS', 5000);
 
-    // PASSIVE is the program's answer to window_helpers.IsPassive(), given when the page
+    // PASSIVE is the program's window_helpers.passive, given when the page
     // boots (lib/api/definitions.js). In a passive run the wizard starts the detected
     // scenario at once with the options the program gives an unattended run, declines a
     // partner offer, and leaves out every question but the one of the run's "Cancel"; the

@@ -3,14 +3,16 @@
 // objects. Every method call is recorded in order; answers and signals arrive later, as
 // the real channel delivers them, and of the types it delivers. Set-up comes from
 // window.fakeChannelSetup (a test's init script): answers by "object.method" (of the
-// type of the method's default answer), oddAnswers (any value, for tests of answers the
-// real channel cannot give), and bindDelayMs (-1: bind at once, inside the constructor).
+// type of the method's default answer) and values of constant properties by
+// "object.property" (likewise), oddAnswers (any value, for tests of answers the real
+// channel cannot give), and bindDelayMs (-1: bind at once, inside the constructor).
 (function () {
     'use strict';
 
     // Each method with what the real channel answers by default, and each signal with the
     // JavaScript types of its arguments as the real channel delivers them. A slot that
-    // returns nothing answers null. The window test compares both with the real objects.
+    // returns nothing answers null; each constant property with its default value. The
+    // window test compares them with the real objects.
     var members = {
         updater_kernel: {
             methods: {
@@ -33,8 +35,9 @@
             }
         },
         window_helpers: {
-            methods: { Close: null, Hide: null, Show: null, IsPassive: false },
-            signals: { WindowCloseRequestSignal: [] }
+            methods: { Close: null, Hide: null, Show: null },
+            signals: { WindowCloseRequestSignal: [] },
+            properties: { passive: false }
         },
         system_helpers: { methods: { Execute: null, Reboot: null, GetDesktopPath: '/root/Desktop' }, signals: {} },
         ui_extensions: {
@@ -63,6 +66,9 @@
     Object.keys(members).forEach(function (name) {
         Object.keys(members[name].methods).forEach(function (method) {
             answers[name + '.' + method] = members[name].methods[method];
+        });
+        Object.keys(members[name].properties || {}).forEach(function (property) {
+            answers[name + '.' + property] = members[name].properties[property];
         });
     });
     Object.keys(setup.answers || {}).forEach(function (key) {
@@ -137,6 +143,10 @@
                     });
                 }
             };
+        });
+        // A constant property comes with the objects, as the channel's start-up sends it.
+        Object.keys(members[name].properties || {}).forEach(function (property) {
+            object[property] = answers[name + '.' + property];
         });
         Object.keys(members[name].signals).forEach(function (signal) {
             var key = name + '.' + signal;

@@ -100,12 +100,11 @@ class Wizard {
     }));
   }
 
-  // The page's calls, without its one request for the window at its first screen and its
-  // one question whether the run is passive before it boots, which the start-up tests
-  // follow on their own.
+  // The page's calls, without its one request for the window at its first screen, which
+  // the start-up tests follow on their own.
   async calls() {
     return (await this.page.evaluate(() => window.fakeChannel.calls))
-      .filter(({ object, method }) => !(object === 'window_helpers' && (method === 'Show' || method === 'IsPassive')))
+      .filter(({ object, method }) => !(object === 'window_helpers' && method === 'Show'))
       .map(callText);
   }
 
