@@ -388,15 +388,14 @@ test('repair or remove: the choice goes to the kernel, and "Back" on the uninsta
   withWizard({}, async (wizard) => {
     await wizard.detect(13);
     assert.ok(await wizard.page.isChecked('input.choice-repair'));
+    await wizard.click('input.choice-remove + .radio');
     await wizard.clearCalls();
     await wizard.click('.screen-change .next');
-    assert.deepEqual(await wizard.calls(), ['SetScenario(12)']);
-
-    await wizard.click('input.choice-remove + .radio');
-    await wizard.click('.screen-change .next');
-    assert.deepEqual((await wizard.calls()).slice(1), ['SetScenario(9)']);
-    // The page waits for the kernel's answer before it moves on.
+    assert.deepEqual(await wizard.calls(), ['SetScenario(9)']);
+    // The page waits for the kernel's answer before it moves on, and no second choice can
+    // be sent meanwhile.
     assert.deepEqual(await shownScreens(wizard), ['.screen-change']);
+    assert.ok(await wizard.page.isDisabled('.screen-change .next'));
     await wizard.detect(9);
     assert.ok(await wizard.visible('.screen-uninstall .back'));
     await wizard.clearCalls();
@@ -404,6 +403,10 @@ test('repair or remove: the choice goes to the kernel, and "Back" on the uninsta
     assert.deepEqual(await wizard.calls(), ['SetScenario(13)']);
     await wizard.detect(13);
     assert.deepEqual(await shownScreens(wizard), ['.screen-change']);
+    await wizard.click('input.choice-repair + .radio');
+    await wizard.clearCalls();
+    await wizard.click('.screen-change .next');
+    assert.deepEqual(await wizard.calls(), ['SetScenario(12)']);
   }));
 
 test('the uninstall screen has no "Back" when the kernel detected the uninstall itself', () =>
