@@ -43,6 +43,9 @@ TEST(CrashReport, WithoutTheLibraryTheProcessJustEnds)
 // waiting for good behind its own report.
 TEST(CrashReport, ACrashInTheCrashReporterEndsTheProcessAsTheFirstCrash)
 {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reports the reporter's own fault itself";
+#endif
     for (const char* library : {KORVANE_FAULTING_CRASH_HANDLER, KORVANE_ABORTING_CRASH_HANDLER})
     {
         SCOPED_TRACE(library);

@@ -168,8 +168,9 @@ TEST(RunFaults, TheCrashReporterComesOnlyFromTheProgramsFolder)
     }
 }
 
-// A log volume with almost no room: the files of an earlier run make room first, and
-// what this run could write stays, from its first record on.
+// A log volume with almost no room: the files of an earlier run are kept (a full disk
+// never has a run delete the suite's history), and what this run could write stays,
+// from its first record on.
 TEST(RunFaults, AFullLogVolumeKeepsTheRunsOwnRecords)
 {
     ProgramSandbox sandbox;
@@ -192,11 +193,17 @@ TEST(RunFaults, AFullLogVolumeKeepsTheRunsOwnRecords)
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0);
 
-    EXPECT_FALSE(fs::exists(logs / earlier));
+    EXPECT_TRUE(fs::exists(logs / earlier));
     EXPECT_TRUE(fs::exists(logs / "filler"));
-    // This run's first file comes first; a write that failed may have started another.
-    const auto files = Testing::FilesIn(logs);
-    ASSERT_GE(files.size(), 2u);
+    // This run's first file comes first among its own; a write that failed may have
+    // started another.
+    std::vector<fs::path> files;
+    for (const fs::path& file : Testing::FilesIn(logs))
+    {
+        if (file.filename() != earlier && file.filename() != "filler")
+            files.push_back(file);
+    }
+    ASSERT_GE(files.size(), 1u);
     const std::string log = Testing::ReadFile(files[0]);
     EXPECT_EQ(log.rfind("[1][", 0), 0u) << log.substr(0, 200);
     EXPECT_NE(log.find("version=12,10,151,0"), std::string::npos);
