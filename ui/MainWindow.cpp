@@ -5,6 +5,7 @@
 #include "ui/EmbeddedPage.h"
 #include "ui/LockedWebPage.h"
 #include "ui/MoveEventFilter.h"
+#include "ui/PageLoadWatch.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -30,6 +31,10 @@ const QSize kViewSize(782, 588);
 // How long a loaded page may take to draw its first screen (the kernel may take its time
 // to detect the scenario) before the window shows it as it is.
 const int kShowWithoutPageMs = 1000;
+// How long a load may go without ending or moving on before it is started again, and how
+// many times it is tried in all.
+const int kLoadStallMs = 15000;
+const int kLoadTries = 3;
 
 QWidget* FixedWidget(QWidget* parent, const QSize& size)
 {
@@ -155,14 +160,15 @@ void MainWindow::LoadView(QWebEngineView* view)
     connect(&showTimer, &QTimer::timeout, this, &MainWindow::ShowWindow);
     // The page asks for the window through window_helpers once its first screen is drawn.
     // A failed load shows the window at once, and so does any load after the first show.
-    connect(view, &QWebEngineView::loadFinished, view, [this](bool ok) {
-        LOG_INFO(L"load finished");
+    auto* watch = new PageLoadWatch(*view->page(), EmbeddedPage::StartAddress(), kLoadStallMs, kLoadTries, this);
+    connect(watch, &PageLoadWatch::LoadEnded, this, [this](bool ok) {
+        pageLoaded = ok;
         if (!ok || shown)
             ShowWindow();
         else
             showTimer.start();
     }, Qt::DirectConnection);
-    view->load(EmbeddedPage::StartAddress());
+    watch->Start();
 }
 
 void MainWindow::ShowWindow()
@@ -205,6 +211,19 @@ void MainWindow::HandleMinimizeButton()
 void MainWindow::HandleCloseButton()
 {
     LOG_INFO(L"handle close button");
+    RequestClose();
+}
+
+void MainWindow::RequestClose()
+{
+    // Without its page a window has nobody to ask and, unless it shows an unattended run,
+    // no run to care for: it closes.
+    if (!pageLoaded && !passive)
+    {
+        LOG_INFO(L"no page. close window");
+        close();
+        return;
+    }
     emit WindowCloseRequestSignal();
 }
 
@@ -214,7 +233,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (event->spontaneous())
     {
         event->ignore();
-        emit WindowCloseRequestSignal();
+        RequestClose();
         return;
     }
     event->accept();

@@ -18,9 +18,10 @@ namespace KorvaneUpdater
 {
 // The program's only window: a frameless, fixed-size frame with a caption bar of its
 // own above the web view that shows the embedded page. A close request from the user
-// is handed to the page, which decides. The window shows itself when the page has drawn
-// its first screen, or when a load ends without that. A passive window shows an
-// unattended run: the page asks the window which it is and keeps its own rules for it.
+// is handed to the page, which decides; a window whose page never loaded just closes.
+// The window shows itself when the page has drawn its first screen, or when a load ends
+// without that. A passive window shows an unattended run: the page asks the window which
+// it is and keeps its own rules for it.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -51,6 +52,8 @@ private:
     void LoadView(QWebEngineView* view);
     QFont GetFont();
     void AttachSignals(QApplication& application);
+    // Hands a close request to the page, or closes a window that has no page.
+    void RequestClose();
 
     QWebChannel channel;
     QtKernelWrapper kernel;
@@ -61,6 +64,7 @@ private:
     // After a load, shows the window if the page has not asked for it by then.
     QTimer showTimer;
     bool shown = false;
+    bool pageLoaded = false;
     const bool passive;
 };
 }

@@ -350,7 +350,7 @@ for (const [mode, args] of [['windowed', []], ['passive', ['--passive']]]) {
     }));
 }
 
-test('the caption drags the window, Hide takes it off the screen, and any later load shows it again, also a failed one', () =>
+test('the caption drags the window, Hide takes it off the screen, and any later load shows it again, also a failed one, after which the close button closes it', () =>
   withUpdater({}, async (updater) => {
     await updater.waitFor("!!document.querySelector('.screen-install')", 'the install screen');
     const before = updater.geometry();
@@ -374,6 +374,13 @@ test('the caption drags the window, Hide takes it off the screen, and any later 
     await updater.evaluate("location.href = 'qrc:/html/angular/missing.html'; true");
     await waitFor(() => records(updater, 'load finished') === loads + 1, 'the failed load');
     await waitFor(() => mapState() === 'IsViewable', 'the window to show again');
+
+    // Without its page the window has nobody to ask: the caption's close button closes it.
+    const { X, Y } = updater.geometry();
+    updater.xdotool('mousemove', String(X + 764), String(Y + 15), 'click', '1');
+    const { code } = await updater.ends(30000);
+    assert.equal(code, 0);
+    assert.match(updater.log(), /\]: no page\. close window\n/);
   }));
 
 test('under a window manager the system close command only asks the page, and the minimize button iconifies', async () => {
