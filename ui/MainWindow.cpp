@@ -92,19 +92,20 @@ void MainWindow::SetupUi()
     text->setFont(GetFont());
     text->setText(windowTitle());
 
-    auto* minimize = new QPushButton(caption);
+    auto* minimize = minimizeButton = new QPushButton(caption);
     minimize->setObjectName(QStringLiteral("minimize"));
     minimize->setStyleSheet(QStringLiteral(
         "QPushButton#minimize {border-image: url(:/html/angular/icons/minimize-normal.png);} "
         "QPushButton#minimize:hover, QPushButton#minimize:focus {border-image: url(:/html/angular/icons/minimize-hover.png);} "
         "QPushButton#minimize:pressed {border-image: url(:/html/angular/icons/minimize-pressed.png);}"));
     minimize->setFixedSize(kButtonSize);
-    // Reached with Tab from the page, never focused by a click; named for screen readers.
+    // Reached with Tab from the page, never focused by a click; named for screen readers
+    // in English until the page names them in its language.
     minimize->setFocusPolicy(Qt::TabFocus);
     minimize->setAccessibleName(QStringLiteral("Minimize"));
     connect(minimize, &QPushButton::released, this, &MainWindow::HandleMinimizeButton);
 
-    auto* close = new QPushButton(caption);
+    auto* close = closeButton = new QPushButton(caption);
     close->setObjectName(QStringLiteral("close"));
     close->setStyleSheet(QStringLiteral(
         "QPushButton#close {border-image: url(:/html/angular/icons/close-normal.png);} "
@@ -182,6 +183,15 @@ void MainWindow::ShowWindow()
     activateWindow();
     // The keyboard starts in the page, not on the caption's buttons.
     pageView->setFocus();
+}
+
+void MainWindow::SetCaptionNames(const QString& minimize, const QString& close)
+{
+    LOG_DEBUG(L"set caption names. minimize=" << minimize.toStdWString() << L" close=" << close.toStdWString());
+    if (!minimize.isEmpty())
+        minimizeButton->setAccessibleName(minimize);
+    if (!close.isEmpty())
+        closeButton->setAccessibleName(close);
 }
 
 QFont MainWindow::GetFont()

@@ -12,6 +12,7 @@
 
 class QApplication;
 class QCloseEvent;
+class QPushButton;
 class QWebEngineView;
 
 namespace KorvaneUpdater
@@ -36,6 +37,8 @@ public:
 
     // Shows the window, if it is not on the screen, and brings it to the front.
     void ShowWindow();
+    // Names the caption's buttons for screen readers; an empty name leaves a button's as it is.
+    void SetCaptionNames(const QString& minimize, const QString& close);
 
 signals:
     void WindowCloseRequestSignal();
@@ -61,6 +64,8 @@ private:
     QtCommon::SystemHelper systemHelper;
     QtCommon::UIExtensions uiExtensions;
     QWebEngineView* pageView = nullptr;
+    QPushButton* minimizeButton = nullptr;
+    QPushButton* closeButton = nullptr;
     // After a load, shows the window if the page has not asked for it by then.
     QTimer showTimer;
     bool shown = false;

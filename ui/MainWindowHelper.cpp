@@ -25,6 +25,11 @@ void MainWindowHelper::Show()
     window->ShowWindow();
 }
 
+void MainWindowHelper::SetCaptionNames(const QString& minimize, const QString& close)
+{
+    window->SetCaptionNames(minimize, close);
+}
+
 bool MainWindowHelper::IsPassive() const
 {
     return window->IsPassive();

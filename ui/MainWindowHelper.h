@@ -30,6 +30,8 @@ public slots:
     void Hide();
     // The page has drawn its first screen: the window shows.
     void Show();
+    // The caption buttons' names for screen readers, in the language the page shows.
+    void SetCaptionNames(const QString& minimize, const QString& close);
 
 private:
     MainWindow* window;

@@ -6,7 +6,7 @@
 // shown language, a control's role and the focusable state; a disabled control says so;
 // the progress bars expose values that move; a dialog is a dialog named by its title and
 // holds the focus; a result screen is announced as an event; the caption buttons are
-// named and reached. In English the Tab order goes round each screen with no trap.
+// named in the shown language and reached. In English the Tab order goes round each screen with no trap.
 // A failure names the language, the screen, the control and what a screen reader misses.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -119,7 +119,7 @@ class View {
         this.fault(label(node), 'takes the focus without a control\'s role');
       }
     }
-    for (const name of ['Minimize', 'Close']) {
+    for (const name of ['Minimize', 'Close'].map((text) => this.language.t(text))) {
       const button = this.caption.find((n) => n.name === name);
       if (!button) this.fault(`the caption's "${name}"`, 'not in the tree as a named button');
       else if (!button.has('focusable')) this.fault(`the caption's "${name}"`, 'not focusable');

@@ -117,10 +117,11 @@ test('a catalog that cannot be loaded leaves the texts in English, and the page 
       'tried again when chosen again');
   }));
 
-test('picking Deutsch saves 1 and redraws the screen and an open dialog from the German catalog', () =>
+test('picking Deutsch saves 1 and redraws the screen, an open dialog and the caption buttons\' names from the German catalog', () =>
   withWizard({ answers: { 'updater_kernel.LoadLocale': 5 } }, async (wizard) => {
     await wizard.detect(5);
     assert.equal(await wizard.text('.screen-install .title'), 'Welcome to Korvane Antivirus 12');
+    assert.deepEqual(await wizard.captionNames(), ['Minimize', 'Close']);
     await wizard.click('input.compatible + .box');
     await wizard.clearCalls();
     await wizard.page.selectOption('.language-select', { label: 'Deutsch' });
@@ -129,6 +130,7 @@ test('picking Deutsch saves 1 and redraws the screen and an open dialog from the
     assert.deepEqual(await wizard.calls(), ['SaveLocale(1)']);
     assert.equal(await wizard.text('.screen-install .title'), german['Welcome to Korvane Antivirus 12']);
     assert.equal(await wizard.text('.ngdialog .dialog-yes'), german.Yes);
+    assert.deepEqual(await wizard.captionNames(), [german.Minimize, german.Close]);
   }));
 
 test('the labels a screen reader announces follow the language like the visible texts', async (t) => {

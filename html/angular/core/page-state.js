@@ -8,8 +8,12 @@
     angular.module('korvaneCore')
         .factory('pageState', PageState);
 
-    PageState.$inject = ['$rootScope', '$document', '$injector', 'gettextCatalog', 'LOADING_SCENARIO'];
-    function PageState($rootScope, $document, $injector, gettextCatalog, LOADING_SCENARIO) {
+    PageState.$inject = ['$rootScope', '$document', '$injector', 'gettext', 'gettextCatalog', 'channel',
+        'LOADING_SCENARIO'];
+    function PageState($rootScope, $document, $injector, gettext, gettextCatalog, channel, LOADING_SCENARIO) {
+        // The window's caption buttons, which a screen reader reads with the page.
+        var captionNames = [gettext('Minimize'), gettext('Close')];
+
         // Set when the page boots, before any view is built: the header and the first view
         // are built in whichever order their templates arrive, and a view reads it at once.
         $rootScope.GetScenario = LOADING_SCENARIO;
@@ -24,7 +28,7 @@
                 $rootScope.GetScenario = scenario;
             },
             // The language whose texts the page shows (undefined until the saved one is
-            // in place); a screen reader follows it.
+            // in place); a screen reader follows it, and the caption buttons are named in it.
             language: function () {
                 return $rootScope.CurrentLanguage;
             },
@@ -32,6 +36,9 @@
                 gettextCatalog.setCurrentLanguage(code);
                 $rootScope.CurrentLanguage = code;
                 $document[0].documentElement.lang = code;
+                channel.windowHelpers.SetCaptionNames.apply(null, captionNames.map(function (text) {
+                    return gettextCatalog.getString(text);
+                }));
             },
             // The page's run counts as started, as if the page had called Start (for tests
             // that bring the page to a run without its progress view).

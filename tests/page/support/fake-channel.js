@@ -35,7 +35,7 @@
             }
         },
         window_helpers: {
-            methods: { Close: null, Hide: null, Show: null },
+            methods: { Close: null, Hide: null, Show: null, SetCaptionNames: null },
             signals: { WindowCloseRequestSignal: [] },
             properties: { passive: false }
         },

@@ -101,11 +101,18 @@ class Wizard {
   }
 
   // The page's calls, without its one request for the window at its first screen, which
-  // the start-up tests follow on their own.
+  // the start-up tests follow on their own, and the caption buttons' names (captionNames).
   async calls() {
     return (await this.page.evaluate(() => window.fakeChannel.calls))
-      .filter(({ object, method }) => !(object === 'window_helpers' && method === 'Show'))
+      .filter(({ object, method }) => !(object === 'window_helpers' && ['Show', 'SetCaptionNames'].includes(method)))
       .map(callText);
+  }
+
+  // The names the page last gave the window's caption buttons, or null.
+  async captionNames() {
+    const named = (await this.page.evaluate(() => window.fakeChannel.calls))
+      .filter(({ object, method }) => object === 'window_helpers' && method === 'SetCaptionNames');
+    return named.length ? named[named.length - 1].args : null;
   }
 
   async clearCalls() {
