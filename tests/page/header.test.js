@@ -22,7 +22,7 @@ const reboot = ['Warning!', 'Although you can run your computer with Korvane Ant
 async function arrange(wizard, scenario, run) {
   if (scenario !== null) await wizard.detect(scenario);
   if (run.length) {
-    await wizard.evaluate(() => angular.element(document.documentElement).injector().get('pageState').started());
+    await wizard.evaluate(() => angular.element(document.documentElement).injector().get('wizard').dispatch({ type: 'runStarted' }));
   }
   for (const signal of run) await wizard.emit('updater_kernel', `${signal}Signal`, ...(signal === 'Error' ? ['failed'] : []));
   await wizard.clearCalls();

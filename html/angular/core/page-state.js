@@ -8,9 +8,8 @@
     angular.module('korvaneCore')
         .factory('pageState', PageState);
 
-    PageState.$inject = ['$rootScope', '$document', '$injector', 'gettext', 'gettextCatalog', 'channel',
-        'LOADING_SCENARIO'];
-    function PageState($rootScope, $document, $injector, gettext, gettextCatalog, channel, LOADING_SCENARIO) {
+    PageState.$inject = ['$rootScope', '$document', 'gettext', 'gettextCatalog', 'channel', 'LOADING_SCENARIO'];
+    function PageState($rootScope, $document, gettext, gettextCatalog, channel, LOADING_SCENARIO) {
         // The window's caption buttons, which a screen reader reads with the page.
         var captionNames = [gettext('Minimize'), gettext('Close')];
 
@@ -39,11 +38,6 @@
                 channel.windowHelpers.SetCaptionNames.apply(null, captionNames.map(function (text) {
                     return gettextCatalog.getString(text);
                 }));
-            },
-            // The page's run counts as started, as if the page had called Start (for tests
-            // that bring the page to a run without its progress view).
-            started: function () {
-                $injector.get('wizard').dispatch({ type: 'runStarted' });
             }
         });
     }
