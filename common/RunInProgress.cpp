@@ -53,9 +53,20 @@ RunEnd::Actions Feed(RunEnd::Event event)
 }
 }
 
-bool Began()
+bool Start(const std::function<void()>& start)
 {
-    return Feed(RunEnd::Event::Starting).start;
+    if (!Feed(RunEnd::Event::Starting).start)
+        return false;
+    try
+    {
+        start();
+    }
+    catch (...)
+    {
+        Ended();
+        throw;
+    }
+    return true;
 }
 
 void Ended()
