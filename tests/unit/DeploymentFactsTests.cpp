@@ -1,10 +1,12 @@
 // The facts of deployment that live in more than one place: the scenarios an unattended
 // run runs (the program's and the page's list), the switches and exit codes (the
-// program's, its usage text and the documentation), and which outcome wins over which.
+// program's, its usage text and the documentation), which outcome wins over which, and how
+// long a run is waited for once the program is asked to end.
 
 #include "app/ExitCode.h"
 #include "app/ProgramArguments.h"
 #include "app/SilentOutcome.h"
+#include "app/Termination.h"
 #include "app/Usage.h"
 #include "kernel_bridge/Kernel/Scenario.h"
 #include "platform/TextConversion.h"
@@ -126,4 +128,16 @@ TEST(DeploymentFacts, TheDocumentationRanksTheOutcomesAsTheProgramDoes)
             }
         }
     }
+}
+
+// A deployment tool plans its own time limits with this one.
+TEST(DeploymentFacts, TheDocumentationGivesTheTimeARunIsWaitedForAtTheEnd)
+{
+    const std::string seconds = std::to_string(Termination::kTimeToEnd.count());
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/README.md").find("(" + seconds + " s at most from the request)"),
+              std::string::npos);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/deployment.md").find(seconds + " seconds at most"),
+              std::string::npos);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/windows.md").find(seconds + " s from the request"),
+              std::string::npos);
 }
