@@ -19,8 +19,9 @@ std::optional<int> RunFromCleanRoomWhereNeeded()
     std::wstring program;
     if (Platform::GetModulePath(nullptr, program) == 0)
         return std::nullopt;
-    const std::wstring folder = program.substr(0, program.find_last_of(L"\\/") + 1);
-    if (!Platform::ProgramFolderOpenToOthers(folder.empty() ? folder : folder.substr(0, folder.size() - 1)))
+    const std::wstring::size_type slash = program.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : program.substr(0, slash);
+    if (!Platform::ProgramFolderOpenToOthers(folder))
         return std::nullopt;
 
     InitializeLogging();

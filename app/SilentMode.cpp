@@ -57,18 +57,9 @@ struct SilentRun
             LOG_INFO(L"termination requested. the run is not started");
             return false;
         }
-        // The reason goes up before Start: the kernel may end the run inside it.
-        KorvaneCommon::RunInProgress::Began();
-        try
-        {
-            kernel.Start();
-        }
-        catch (...)
-        {
-            KorvaneCommon::RunInProgress::Ended();
-            throw;
-        }
-        return true;
+        // The reason is set before Start (the kernel may end the run inside it); with no
+        // window, only a termination request, as above, keeps a run from starting.
+        return KorvaneCommon::RunInProgress::Start([&kernel] { kernel.Start(); });
     }
 
     void Finish()

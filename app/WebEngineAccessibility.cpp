@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "platform/Environment.h"
+#include "platform/LastError.h"
 
 namespace KorvaneUpdater
 {
@@ -15,11 +16,15 @@ void ConfigureWebEngineAccessibility()
     std::wstring value;
     if (Platform::ReadEnvironmentVariable(name, value) != 0)
     {
-        LOG_DEBUG(L"web engine accessibility as set: " << value);
+        LOG_DEBUG(L"web engine accessibility as set. value=" << value);
         return;
     }
     if (!Platform::WriteEnvironmentVariable(name, L"1"))
-        LOG_ERROR(L"web engine accessibility not switched on");
+    {
+        // Taken at once: writing a record may change it.
+        const Platform::ErrorCode error = Platform::GetLastError();
+        LOG_ERROR(L"web engine accessibility not switched on. error=" << error);
+    }
 #endif
 }
 }

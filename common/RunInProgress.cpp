@@ -19,6 +19,19 @@ std::condition_variable runEnded;
 RunEnd::State state;
 WindowActions windowActions;
 
+// With the lock held (Feed, KernelGone).
+void SetReason()
+{
+    LOG_INFO(L"shutdown block reason set");
+    Platform::SetShutdownBlockReason(kShutdownBlockReason);
+}
+
+void TakeReasonBack()
+{
+    LOG_INFO(L"shutdown block reason taken back");
+    Platform::SetShutdownBlockReason(std::wstring());
+}
+
 // Feeds the event to the state machine and does what it says. The reason changes under
 // the lock, so that its last change is the state's; the kernel and the window are called
 // outside it (an interrupt may end the run on this very thread).
@@ -32,15 +45,9 @@ RunEnd::Actions Feed(RunEnd::Event event)
         state = step.state;
         actions = step.actions;
         if (actions.setReason)
-        {
-            LOG_INFO(L"shutdown block reason set");
-            Platform::SetShutdownBlockReason(kShutdownBlockReason);
-        }
+            SetReason();
         if (actions.clearReason)
-        {
-            LOG_INFO(L"shutdown block reason taken back");
-            Platform::SetShutdownBlockReason(std::wstring());
-        }
+            TakeReasonBack();
         window = windowActions;
     }
     if (actions.clearReason)
@@ -53,9 +60,20 @@ RunEnd::Actions Feed(RunEnd::Event event)
 }
 }
 
-bool Began()
+bool Start(const std::function<void()>& start)
 {
-    return Feed(RunEnd::Event::Starting).start;
+    if (!Feed(RunEnd::Event::Starting).start)
+        return false;
+    try
+    {
+        start();
+    }
+    catch (...)
+    {
+        Ended();
+        throw;
+    }
+    return true;
 }
 
 void Ended()
@@ -72,10 +90,7 @@ void KernelGone()
 {
     std::lock_guard<std::mutex> lock(stateMutex);
     if (state.run == RunEnd::Run::Running)
-    {
-        LOG_INFO(L"shutdown block reason taken back");
-        Platform::SetShutdownBlockReason(std::wstring());
-    }
+        TakeReasonBack();
     state.run = RunEnd::Run::NotStarted;
     state.startsUnanswered = 0;
     runEnded.notify_all();

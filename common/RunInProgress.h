@@ -14,12 +14,14 @@ namespace RunInProgress
 {
 constexpr const wchar_t* kShutdownBlockReason = L"Korvane Antivirus setup is running. Please wait until it has stopped.";
 
-// Right before Start: sets the reason. False when no run may start any more (the session
-// ends, the window has gone): Start is then not to be called.
-bool Began();
+// Calls `start` (the kernel's Start) as the run's start: the reason is set before it, since
+// the kernel may end the run inside Start, and a `start` that throws ends the run (the
+// exception goes on to the caller). False, and `start` is not called, when no run may start
+// any more (the session ends, the window has gone).
+bool Start(const std::function<void()>& start);
 // The run's first end event (complete, interrupted, error), on whatever thread the
-// kernel raises it (also inside Start), or a Start that failed: takes the reason back.
-// Later calls change nothing.
+// kernel raises it (also inside Start), or the kernel's return from waiting for the run:
+// takes the reason back. Later calls change nothing.
 void Ended();
 // The kernel refused a Start (a full disk, another installation): the run's end, unless
 // the Start came while a run went (the kernel then refuses it for that run, which goes on).

@@ -204,20 +204,8 @@ bool QtKernelWrapper::RebootRequired()
 void QtKernelWrapper::Start()
 {
     LOG_DEBUG(L"exec Start");
-    if (!KorvaneCommon::RunInProgress::Began())
-    {
+    if (!KorvaneCommon::RunInProgress::Start([this] { Director()->Start(); }))
         LOG_INFO(L"the program is ending. the run is not started");
-        return;
-    }
-    try
-    {
-        Director()->Start();
-    }
-    catch (...)
-    {
-        KorvaneCommon::RunInProgress::Ended();
-        throw;
-    }
 }
 
 void QtKernelWrapper::Interrupt()

@@ -26,7 +26,7 @@ struct CleanRoomRun
     unsigned long exitCode = 0;
     std::wstring room;          // the folder the copy ran from
     ErrorCode error = kErrorSuccess; // why it did not start
-    bool removed = false;       // the room is gone again
+    bool removed = false;       // the room is gone again, or was never made
 };
 
 // Makes a new folder in `parent` (a folder only administrators and SYSTEM can write)

@@ -25,7 +25,7 @@ PageLoadWatch::PageLoadWatch(QWebEnginePage& page, QUrl address, int stallMs, in
     connect(&page, &QWebEnginePage::loadFinished, this, &PageLoadWatch::HandleFinished);
     connect(&page, &QWebEnginePage::renderProcessTerminated, this,
             [](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-        LOG_ERROR(L"page process ended. status=" << static_cast<int>(status) << L" exit code=" << code);
+        LOG_ERROR(L"page process ended. status=" << static_cast<int>(status) << L". exit code=" << code);
     });
 }
 

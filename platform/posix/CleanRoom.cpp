@@ -11,6 +11,7 @@ CleanRoomRun RunInCleanRoom(const std::wstring&, const std::vector<std::wstring>
 {
     CleanRoomRun run;
     run.error = kErrorGenFailure;
+    run.removed = true; // none was made
     return run;
 }
 }

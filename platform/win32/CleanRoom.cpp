@@ -124,8 +124,10 @@ bool ProgramFolderOpenToOthers(const std::wstring& programFolder)
 CleanRoomRun RunInCleanRoom(const std::wstring& parent, const std::vector<std::wstring>& libraries)
 {
     CleanRoomRun run;
+    // Before the room is made: nothing to remove.
     const auto fail = [&run] {
         run.error = ::GetLastError() != ERROR_SUCCESS ? ::GetLastError() : ERROR_GEN_FAILURE;
+        run.removed = true;
         return run;
     };
     std::wstring program;

@@ -16,6 +16,9 @@ namespace
 // system ends every process attached to it five seconds later), cannot cut an install
 // short. A deployment tool ends a run as tools end installers: it ends the process, or
 // the session.
+//
+// Only the first end of the session reaches the handler; a later one returns at once, and
+// the system ends the process as if nothing were handled.
 std::atomic<int> requestsSeen{0};
 
 // WM_ENDSESSION: the session ends. The system waits while this runs (showing the

@@ -1,10 +1,12 @@
 // The facts of deployment that live in more than one place: the scenarios an unattended
-// run runs (the program's and the page's list), and the switches and exit codes (the
-// program's, its usage text and the documentation).
+// run runs (the program's and the page's list), the switches and exit codes (the
+// program's, its usage text and the documentation), which outcome wins over which, and how
+// long a run is waited for once the program is asked to end.
 
 #include "app/ExitCode.h"
 #include "app/ProgramArguments.h"
 #include "app/SilentOutcome.h"
+#include "app/Termination.h"
 #include "app/Usage.h"
 #include "kernel_bridge/Kernel/Scenario.h"
 #include "platform/TextConversion.h"
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -71,4 +75,69 @@ TEST(DeploymentFacts, TheUsageAndTheDocumentationNameEverySwitchAndExitCode)
         EXPECT_NE(readme.find("| " + code + " |"), std::string::npos) << code;
         EXPECT_NE(guide.find("| " + code + " |"), std::string::npos) << code;
     }
+}
+
+// The README and the deployment guide rank the outcomes from the mildest to the gravest;
+// a run that meets two of them, in either order, ends with the graver one's code.
+TEST(DeploymentFacts, TheDocumentationRanksTheOutcomesAsTheProgramDoes)
+{
+    using Scenario = KorvaneUpdaterKernel::Scenario::Enum;
+    const std::map<int, std::function<void(SilentOutcome&)>> endings = {
+        {0, [](SilentOutcome& o) { o.ScenarioDetected(Scenario::LatestVersion); }},
+        {3010, [](SilentOutcome& o) { o.Complete(); }},
+        {1618, [](SilentOutcome& o) { o.AnotherInstallationInProgress(); }},
+        {1602, [](SilentOutcome& o) { o.Interrupted(); }},
+        {350, [](SilentOutcome& o) { o.ScenarioDetected(Scenario::RebootRequired); }},
+        {112, [](SilentOutcome& o) { o.NotEnoughDiskSpace(); }},
+        {1603, [](SilentOutcome& o) { o.Error(); }},
+    };
+    std::set<int> everyCode;
+    for (const ExitCode::Meaning& meaning : ExitCode::kMeanings)
+        everyCode.insert(meaning.code);
+
+    for (const char* document : {KORVANE_SOURCE_DIR "/README.md", KORVANE_SOURCE_DIR "/docs/deployment.md"})
+    {
+        SCOPED_TRACE(document);
+        const std::string text = Testing::ReadFile(document);
+        std::smatch list;
+        ASSERT_TRUE(std::regex_search(text, list, std::regex(R"(mildest[^0-9]*((?:\d+,\s+)+\d+))")));
+        std::vector<int> ranked;
+        const std::string numbers = list[1].str();
+        const std::regex number(R"(\d+)");
+        for (auto it = std::sregex_iterator(numbers.begin(), numbers.end(), number); it != std::sregex_iterator(); ++it)
+            ranked.push_back(std::stoi(it->str()));
+        EXPECT_EQ(std::set<int>(ranked.begin(), ranked.end()), everyCode);
+        EXPECT_EQ(ranked.size(), everyCode.size());
+
+        for (std::size_t milder = 0; milder < ranked.size(); ++milder)
+        {
+            for (std::size_t graver = milder + 1; graver < ranked.size(); ++graver)
+            {
+                const auto mild = endings.find(ranked[milder]);
+                const auto grave = endings.find(ranked[graver]);
+                ASSERT_NE(mild, endings.end()) << ranked[milder];
+                ASSERT_NE(grave, endings.end()) << ranked[graver];
+                for (const bool graveFirst : {false, true})
+                {
+                    SilentOutcome outcome;
+                    (graveFirst ? grave : mild)->second(outcome);
+                    (graveFirst ? mild : grave)->second(outcome);
+                    EXPECT_EQ(outcome.ExitCode(true), ranked[graver])
+                        << ranked[milder] << " and " << ranked[graver] << (graveFirst ? ", the graver first" : "");
+                }
+            }
+        }
+    }
+}
+
+// A deployment tool plans its own time limits with this one.
+TEST(DeploymentFacts, TheDocumentationGivesTheTimeARunIsWaitedForAtTheEnd)
+{
+    const std::string seconds = std::to_string(Termination::kTimeToEnd.count());
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/README.md").find("(" + seconds + " s at most from the request)"),
+              std::string::npos);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/deployment.md").find(seconds + " seconds at most"),
+              std::string::npos);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/windows.md").find(seconds + " s from the request"),
+              std::string::npos);
 }

@@ -3,11 +3,14 @@
 #include "platform/LastError.h"
 #include "platform/TextConversion.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,3 +55,22 @@ TEST(WindowEnvironment, TheElevatedWindowTakesNoSteeringVariableAndNoSwitch)
     std::wstring level;
     EXPECT_GT(Platform::ReadEnvironmentVariable(L"KORVANE_LOG_LEVEL", level), 0u);
 }
+
+#ifdef KORVANE_SOURCE_DIR // the documentation is read where the sources are (not under Wine)
+// The Windows notes name the variables an elevated window drops: each of them, no other.
+TEST(WindowEnvironment, TheWindowsNotesNameTheSteeringVariables)
+{
+    const std::string notes = Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/windows.md");
+    std::smatch sentence;
+    ASSERT_TRUE(std::regex_search(notes, sentence, std::regex(R"(an elevated run on Windows\s+removes ([^.]*) from both)")));
+    std::set<std::string> named;
+    const std::string list = sentence[1].str();
+    const std::regex name(R"(`(\w+)`)");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
+        named.insert((*it)[1].str());
+    std::set<std::string> listed;
+    for (const wchar_t* variable : WindowEnvironment::SteeringVariables())
+        listed.insert(Platform::WideToUtf8(variable));
+    EXPECT_EQ(named, listed);
+}
+#endif

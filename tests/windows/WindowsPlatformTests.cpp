@@ -238,7 +238,9 @@ TEST(WindowsFileAccess, ReadsOnlyRegularFilesUpToTheLimit)
     // The console, where there is one, is a device as well.
     std::string content;
     if (!Platform::ReadRegularFile(L"CON", 16, content))
+    {
         EXPECT_NE(Platform::GetLastError(), Platform::kErrorSuccess);
+    }
     EXPECT_TRUE(content.empty());
     ::CloseHandle(holder);
 }

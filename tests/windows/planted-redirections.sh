@@ -11,8 +11,8 @@
 # the link itself there and, as it must then, leaves it unused: that is what the rows
 # expect.
 # The run's own log file (--log) is checked as well: a hard link or a folder that is a link
-# at its path is not written through, and a run whose data folder cannot be used still
-# leaves its outcome there.
+# at its path (also a linked working folder that a relative path names) is not written
+# through, and a run whose data folder cannot be used still leaves its outcome there.
 # Usage: planted-redirections.sh BIN_DIR WINE_RUN (WINEPREFIX set)
 set -uo pipefail
 bin=$1
@@ -36,8 +36,17 @@ check() { # condition text...
 }
 
 run() { # KORVANE_SIM [more arguments]
+  run_from "" "$@"
+}
+
+run_from() { # WORKING_FOLDER (a Windows path; empty: this one) KORVANE_SIM [more arguments]
+  local start=()
+  # Wine's start keeps the folder as it is named (a link stays a link) and ends with the
+  # program's exit code.
+  [ -n "$1" ] && start=(start /wait /d "$1" /unix)
   code=0
-  KORVANE_SIM="$1" KORVANE_LOG_LEVEL=Info "$wine_run" "$bin/korvaneupdater.exe" --silent "${@:2}" >/dev/null 2>&1 || code=$?
+  KORVANE_SIM="$2" KORVANE_LOG_LEVEL=Info "$wine_run" "${start[@]}" "$bin/korvaneupdater.exe" --silent "${@:3}" \
+    >/dev/null 2>&1 || code=$?
   log=$(cat "$data"/Logs/*.txt 2>/dev/null | tr -d '\r')
 }
 
@@ -157,6 +166,17 @@ check '[ "$code" = 0 ]' "exit status $code, not 0"
 check '[ -z "$(ls -A "$outside/deploy")" ]' "a file was made through the linked folder"
 check 'grep -qF "cannot open the run'"'"'s log file. path=C:\korvane-deploy\run.log. error=1921" <<<"$log"' \
   "no error record for the linked folder"
+end
+
+begin "a relative --log file in a working folder that is a link to a folder outside"
+mkdir -p "$outside/deploy"
+ln -s "$outside/deploy" "$deploy"
+before=$(outside_state)
+run_from 'C:\korvane-deploy' "scenario=LatestVersion,step_ms=0" '--log=run.log'
+check '[ "$code" = 0 ]' "exit status $code, not 0"
+check '[ -z "$(ls -A "$outside/deploy")" ]' "a file was made through the linked working folder"
+check 'grep -qF "cannot open the run'"'"'s log file. path=run.log. error=1921" <<<"$log"' \
+  "no error record for the linked working folder"
 end
 
 begin "a silent run with --log but no usable data folder"
