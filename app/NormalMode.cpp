@@ -54,7 +54,11 @@ int RunNormalMode(int& argc, char** argv, const RunOptions& options)
     LOG_DEBUG(L"main window created");
     std::unique_ptr<PassiveRun> passive;
     if (options.passive)
+    {
         passive = std::make_unique<PassiveRun>(window->Kernel(), passiveOptions);
+        QObject::connect(window.get(), &MainWindow::PageLostSignal, window.get(), [&passive] { passive->PageLost(); },
+                         Qt::DirectConnection);
+    }
     KernelHost::Instance().GetDirector()->SetWindow(static_cast<std::uint64_t>(window->winId()));
 
     // Asked to end from outside (the end of the session, a termination signal): a run that

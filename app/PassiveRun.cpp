@@ -27,6 +27,11 @@ PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options
     QObject::connect(&kernel, &QtKernelWrapperSignals::CompleteSignal, &kernel, [this] { outcome_.Complete(); });
 }
 
+void PassiveRun::PageLost()
+{
+    outcome_.Error();
+}
+
 int PassiveRun::Finish()
 {
     // The kernel's run, if one goes, is stopped by the window's run end (WindowRunEnd).

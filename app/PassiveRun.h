@@ -18,6 +18,9 @@ public:
     // `options` name the install folder (UnattendedInstallDirectory).
     PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options);
 
+    // The window lost its page: nothing can show, start or end the run, which has failed.
+    void PageLost();
+
     // Once the window has closed: a run that has not ended (the window was closed by the
     // person, the session's end or a termination request) counts as cancelled. Returns the
     // exit code.

@@ -164,6 +164,16 @@ void MainWindow::LoadView(QWebEngineView* view)
     auto* watch = new PageLoadWatch(*view->page(), EmbeddedPage::StartAddress(), kLoadStallMs, kLoadTries, this);
     connect(watch, &PageLoadWatch::LoadEnded, this, [this](bool ok) {
         pageLoaded = ok;
+        if (!ok && passive)
+        {
+            // Nobody would show the unattended run, start it or close the window at its end.
+            LOG_ERROR(L"no page. the passive run ends as failed");
+            emit PageLostSignal();
+            close();
+            // A window that was never shown is not the last one to close: the loop ends here.
+            QCoreApplication::quit();
+            return;
+        }
         if (!ok || shown)
             ShowWindow();
         else
@@ -226,9 +236,9 @@ void MainWindow::HandleCloseButton()
 
 void MainWindow::RequestClose()
 {
-    // Without its page a window has nobody to ask and, unless it shows an unattended run,
-    // no run to care for: it closes.
-    if (!pageLoaded && !passive)
+    // Without its page a window has nobody to ask and no run to care for (a passive one
+    // ends with its page): it closes.
+    if (!pageLoaded)
     {
         LOG_INFO(L"no page. close window");
         close();

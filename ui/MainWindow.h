@@ -19,7 +19,8 @@ namespace KorvaneUpdater
 {
 // The program's only window: a frameless, fixed-size frame with a caption bar of its
 // own above the web view that shows the embedded page. A close request from the user
-// is handed to the page, which decides; a window whose page never loaded just closes.
+// is handed to the page, which decides; a window without its page just closes, and a
+// passive one closes by itself as soon as a load fails.
 // The window shows itself when the page has drawn its first screen, or when a load ends
 // without that. A passive window shows an unattended run: the page asks the window which
 // it is and keeps its own rules for it.
@@ -42,6 +43,8 @@ public:
 
 signals:
     void WindowCloseRequestSignal();
+    // A passive window's page failed to load: the window closes, and its run has failed.
+    void PageLostSignal();
 
 private slots:
     void HandleMinimizeButton();

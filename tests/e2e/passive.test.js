@@ -117,3 +117,13 @@ test('the window closed during the run, past the page\'s rules: the run is inter
   }, 1602);
   assert.ok(inOrder(journal, ['call Start', 'call Interrupt', 'call WaitForCompletion', 'event Interrupted']), journal.join('\n'));
 });
+
+test('the page lost during the run (a load that fails): the window closes by itself, the run is interrupted, 1603', async () => {
+  const journal = await passive('scenario=Repair,step_ms=0,run_step_ms=60000', async (steps, updater) => {
+    await steps.waitRoute('#/detectRepair');
+    await steps.waitJournal('event Started');
+    // A page the bundle does not hold: nothing is left to show the run or close the window at its end.
+    await updater.evaluate("location.href = 'qrc:/html/angular/missing.html'; true").catch(() => {});
+  }, 1603);
+  assert.ok(inOrder(journal, ['call Start', 'call Interrupt', 'event Interrupted']), journal.join('\n'));
+});
