@@ -22,8 +22,10 @@ public:
     // Opens as Open does a file that someone else named (the run's own log), never through
     // a link: its folder must not be a link (on Windows a reparse point, or a folder whose
     // final path is not the one asked for: 1921) and is checked before anything is
-    // created in it; the file must be a regular file, not a link (222), with one name only
-    // (1142), and on Windows its final path must be the one asked for (1921).
+    // created in it (on Windows it is held open without delete sharing until the file is,
+    // so that it cannot be swapped meanwhile); the file must be a regular file, not a link
+    // (222), with one name only (1142), and on Windows its final path must be the one asked
+    // for (1921).
     bool OpenWithoutLinks(const std::wstring& path);
     // Appends the bytes as they are, in one write.
     bool Write(std::string_view bytes);

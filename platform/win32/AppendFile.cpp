@@ -71,7 +71,10 @@ bool Refuse(DWORD error)
 
 bool AppendFile::OpenWithoutLinks(const std::wstring& path)
 {
-    // The folder first, before anything is made in it: not a link, and where it says.
+    // The folder first, before anything is made in it: not a link, and where it says. It
+    // stays open, without delete sharing, until the file is: meanwhile neither it nor a
+    // folder above it can be renamed and a link put in its place.
+    Detail::Handle folder;
     const std::wstring::size_type slash = path.find_last_of(L"\\/");
     if (slash != std::wstring::npos && slash != 0)
     {
@@ -86,9 +89,8 @@ bool AppendFile::OpenWithoutLinks(const std::wstring& path)
         }
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
             return Refuse(ERROR_CANT_RESOLVE_FILENAME);
-        Detail::Handle folder(::CreateFileW(folderPath.c_str(), FILE_READ_ATTRIBUTES,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        folder.Reset(::CreateFileW(folderPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!folder.Valid())
             return false;
         if (!FinalPathIs(folder.Get(), folderPath))
