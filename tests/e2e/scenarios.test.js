@@ -150,6 +150,26 @@ test('Change: "Next" twice before the kernel answers, the choice changed between
     await steps.clickToClose('.view-complete .close');
   }));
 
+// A step's "Cancel" asked to close the window: when the kernel's answer moves the wizard on
+// before the question is answered, it is asked again as the step that follows asks it.
+test('Change: "Cancel" while the kernel answers "Next" becomes the repair\'s question, whose "Yes" interrupts', () =>
+  scenario('scenario=Change,step_ms=0,run_step_ms=60000,answer_ms=1500', async (steps, updater) => {
+    await steps.waitVisible('.screen-change .next');
+    await updater.click('.screen-change .next');
+    await updater.click('.screen-change .cancel');
+    assert.deepEqual(await steps.openDialogs(), ['Cancel']);
+    assert.equal(await steps.text('.ngdialog .dialog-text'), 'Are you sure you want to close Korvane Antivirus Updater?');
+    assert.ok(!updater.journal().includes('event ScenarioDetected 12'), 'the kernel answered before the question was open');
+    await steps.waitRoute('#/detectRepair');
+    await updater.waitFor(`Array.from(document.querySelectorAll('.ngdialog:not(.ngdialog-closing) .dialog-text'))
+      .map((e) => e.textContent.trim()).join('|') === 'Are you sure you want to cancel repair?'`, 'the repair\'s question');
+    await steps.answerDialog('.dialog-yes');
+    await steps.waitRoute('#/detectInterrupted');
+    assertJournal(updater, ['call SetScenario 12', 'event ScenarioDetected 12', 'call Start', 'call Interrupt',
+      'event Interrupted']);
+    await steps.clickToClose('.view-interrupted .close');
+  }));
+
 test('Repair interrupted through the cancel dialog', () =>
   scenario('scenario=Repair,step_ms=0,run_step_ms=60000', async (steps, updater) => {
     await steps.waitRoute('#/detectRepair');
@@ -187,6 +207,41 @@ test('a close request during a run: "Yes" to its question interrupts the run', a
       assert.equal(await steps.text('.view-interrupted .title'), c.title);
       assertJournal(updater, ['event Started', 'call Interrupt', 'event Interrupted', 'call SetView InstallInterrupted']);
       await steps.clickToClose('.view-interrupted .close');
+    }));
+  }
+});
+
+// A close request's question belongs to the run it was asked during: when the run
+// completes first, the request is decided again as after a completion. A removal closes
+// the window; an older generation's removal asks about the restart instead.
+test('a close request during a removal that completes before the answer', async (t) => {
+  const cases = [
+    { simulation: 'scenario=Uninstall,step_ms=0,run_step_ms=40', lead: ['.screen-uninstall .remove', '.view-protection .skip'],
+      question: 'Are you sure you want to cancel uninstallation?', after: null },
+    { simulation: 'scenario=UninstallKV10,reboot=1,step_ms=0,run_step_ms=40', lead: ['.screen-previous .continue'],
+      question: 'Are you sure you want to cancel uninstallation?', after: 'Warning!' },
+  ];
+  for (const c of cases) {
+    await t.test(c.simulation, () => scenario(c.simulation, async (steps, updater) => {
+      for (const selector of c.lead) await steps.click(selector);
+      await steps.waitJournal('event Started');
+      const { X, Y } = updater.geometry();
+      updater.xdotool('mousemove', String(X + 764), String(Y + 15), 'click', '1');
+      assert.deepEqual(await steps.openDialogs(), ['Cancel']);
+      assert.equal(await steps.text('.ngdialog .dialog-text'), c.question);
+      assert.ok(!updater.journal().includes('event Complete'), 'the run ended before the question was open');
+      if (c.after === null) {
+        // Nothing is left to ask: the window closes by itself.
+        await steps.waitJournal('event Complete');
+      } else {
+        await completion(steps, 'Restart your computer to complete the uninstall');
+        assert.deepEqual(await steps.openDialogs(), [c.after]);
+        assert.match(await steps.text('.ngdialog:not(.ngdialog-closing) .dialog-text'), /^Although you can run your computer/);
+        await steps.clickToClose('.ngdialog .dialog-no');
+      }
+      await updater.ends(20000, 'the window did not close');
+      const journal = assertJournal(updater, ['call Start', 'event Started', 'event Complete']);
+      assert.ok(!journal.some((line) => /^call (Interrupt|SetRebootRequired 1)$/.test(line)), journal.join('\n'));
     }));
   }
 });
