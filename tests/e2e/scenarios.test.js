@@ -302,6 +302,23 @@ test('an error during an install: the errors view with the install\'s texts', ()
     await steps.clickToClose('.view-errors .close');
   }));
 
+// The busy warning's "Cancel" gives the start up: the kernel ends it as interrupted.
+test('another installation in progress: "Cancel" gives the start up, to the interruption screen', () =>
+  scenario('scenario=Update,busy=1,step_ms=5', async (steps, updater) => {
+    await steps.waitVisible('.ngdialog .dialog-no');
+    assert.deepEqual(await steps.openDialogs(), ['Warning!']);
+    assert.equal(await steps.text('.ngdialog .dialog-text'), 'Another program installation is already in progress. '
+      + 'Complete that installation before proceeding with this install.');
+    await steps.answerDialog('.dialog-no');
+    await steps.waitRoute('#/detectInterrupted');
+    await steps.waitVisible('.view-interrupted .title');
+    assert.equal(await steps.text('.view-interrupted .title'), 'Your Korvane Antivirus installation was cancelled');
+    const journal = assertJournal(updater, ['call Start', 'event AnotherInstallationInProgress', 'call Interrupt',
+      'event Interrupted', 'call SetView InstallInterrupted']);
+    assert.equal(journal.filter((line) => line === 'call Start').length, 1, journal.join('\n'));
+    await steps.clickToClose('.view-interrupted .close');
+  }));
+
 test('a full disk: "Retry" starts the run again, to completion', () =>
   scenario('scenario=Install,offer=0,disk_full=1,step_ms=5', async (steps, updater) => {
     await steps.acceptInstall();
