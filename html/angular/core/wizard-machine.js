@@ -28,12 +28,14 @@
     var COMPLETE = '/detectComplete';
     var INTERRUPTED = '/detectInterrupted';
     var ERRORS = '/detectErrors';
-    var ROUTES = [WELCOME, UNINSTALL, COMPLETE, INSTALL, PROTECTION, REPAIR, INTERRUPTED, ERRORS, OFFERS];
     var PROGRESS = {};
     PROGRESS[INSTALL] = 'install';
     PROGRESS[UNINSTALL] = 'uninstall';
     PROGRESS[REPAIR] = 'repair';
     var END = ['complete', 'interrupted', 'error'];
+
+    // The web pages the kernel opens for ExecUrl.
+    var LINK = Object.freeze({ feedback: 10, offerTerms: 21, offerPrivacy: 22, license: 90 });
 
     // The screen names the page reports to the program (SetView): no other name is sent.
     var SCREEN_NAMES = Object.freeze(['RebootRequired', 'UninstallKorvane9', 'UninstallKorvane10',
@@ -232,10 +234,6 @@
         });
 
         // --- Reading the state (the views draw from these) ---
-
-        function known(scenario) {
-            return has(rows, scenario) ? scenario : S.Unknown;
-        }
 
         function runsUnattended(scenario) {
             return unattended.indexOf(scenario) !== -1;
@@ -856,13 +854,14 @@
                     return;
                 case 'later':
                     // "Reboot Later" and the reboot box's close mark: closed without a restart.
-                    if (find(input.id)) {
-                        dismiss(find(input.id));
+                    var box = find(input.id);
+                    if (box) {
+                        dismiss(box);
                         close();
                     }
                     return;
                 }
-                if (!can(state, type === 'choose' ? 'choose' : type)) {
+                if (!can(state, type)) {
                     return;
                 }
                 user(type);
@@ -936,7 +935,7 @@
                         answer: 'folder', build: state.build });
                     return;
                 case 'license':
-                    call('ExecUrl', [90]);
+                    call('ExecUrl', [LINK.license]);
                     return;
                 case 'close':
                     close();
@@ -991,10 +990,10 @@
                     go(WELCOME);
                     return;
                 case 'offerTerms':
-                    call('ExecUrl', [21]);
+                    call('ExecUrl', [LINK.offerTerms]);
                     return;
                 case 'offerPrivacy':
-                    call('ExecUrl', [22]);
+                    call('ExecUrl', [LINK.offerPrivacy]);
                     return;
                 case 'protectionCancel':
                     open('step', 'closeUpdater', { step: stepOf(state) });
@@ -1011,7 +1010,7 @@
                     open('run', progressRow(state).cancel, { attempt: state.attempt });
                     return;
                 case 'tellUs':
-                    call('ExecUrl', [10]);
+                    call('ExecUrl', [LINK.feedback]);
                     return;
                 case 'resultClose':
                     close();
@@ -1049,9 +1048,7 @@
             ruleIndex: ruleIndex,
             rules: rules,
             rows: rows,
-            progress: progress,
-            PROGRESS: PROGRESS,
-            ROUTES: ROUTES
+            progress: progress
         });
     }
 

@@ -138,10 +138,6 @@
             welcomeScreen: function () {
                 return machine.welcomeScreen(state, true);
             },
-            progressRow: function (kind) {
-                var rows = machine.progress[kind];
-                return Object.prototype.hasOwnProperty.call(rows, state.scenario) ? rows[state.scenario] : null;
-            },
             rows: machine.rows
         });
     }
