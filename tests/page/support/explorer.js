@@ -96,7 +96,7 @@ function explorer({ passive = false, faults = [] } = {}) {
 
   // A state's key: its values in the machine's order (every state has the same fields).
   function stateKeyOf(state) {
-    return JSON.stringify(Object.values(state), (k, v) => (v && typeof v === 'object' && !Array.isArray(v) ? Object.values(v) : v));
+    return JSON.stringify(Object.values(state).map((v) => (Array.isArray(v) ? v.map(Object.values) : v)));
   }
 
   // One step: the machine's transition, the quiet answers, and the invariants of what was
