@@ -225,6 +225,10 @@
             desktopIcon: true,
             directory: config.directory || '',
             partner: null,
+            // The offer view's choices: the offer taken (null until the user chooses) and
+            // the partner's homepage with it.
+            offer: null,
+            homepage: false,
             // The errors view: the kernel's text of an error reported while it shows, and in
             // a passive run the warning that ended the run's start.
             errorText: null,
@@ -335,8 +339,12 @@
                 return screen === 'reboot' && state.rebootRequired && !passive;
             case 'close':
                 return screen === 'latest' && !passive;
-            case 'offerContinue': case 'offerBack': case 'offerTerms': case 'offerPrivacy':
+            case 'offerChoose': case 'offerBack': case 'offerTerms': case 'offerPrivacy':
                 return state.route === OFFERS;
+            case 'offerHomepage':
+                return state.route === OFFERS && state.offer === true;
+            case 'offerContinue':
+                return state.route === OFFERS && state.offer !== null;
             case 'protectionCancel': case 'protectionSkip': case 'protectionNext':
                 return state.route === PROTECTION && state.scenario === S.Uninstall;
             case 'progressCancel':
@@ -504,6 +512,8 @@
                 } else if (route === INTERRUPTED) {
                     startResultTimer();
                 } else if (route === OFFERS) {
+                    state.offer = null;
+                    state.homepage = false;
                     setView('Tessa');
                     call('GetTsOfferHomepageAndSearch', [], 'partner');
                 }
@@ -975,15 +985,20 @@
                         call('SetScenario', [S.Repair]);
                     }
                     return;
+                case 'offerChoose':
+                    // Taking the offer ticks the homepage, declining it clears it.
+                    state.offer = !!input.value;
+                    state.homepage = state.offer;
+                    return;
+                case 'offerHomepage':
+                    state.homepage = !!input.value;
+                    return;
                 case 'offerContinue':
-                    if (input.yes === null || input.yes === undefined) {
-                        return;
-                    }
-                    if (input.yes && input.homepage) {
+                    if (state.offer && state.homepage) {
                         open('offer', 'offer', { step: stepOf(state) });
                         return;
                     }
-                    call('SkipTsOffer', [!input.yes]);
+                    call('SkipTsOffer', [!state.offer]);
                     go(INSTALL);
                     return;
                 case 'offerBack':

@@ -84,8 +84,9 @@ function explorer({ passive = false, faults = [] } = {}) {
     { type: 'browse' }, { type: 'license' }, { type: 'next' },
     { type: 'closeUpdater' }, { type: 'cancelInstallation' }, { type: 'back' }, { type: 'choose', value: 'remove' },
     { type: 'choose', value: 'repair' }, { type: 'changeNext' }, { type: 'closeRebootScreen' }, { type: 'rebootNow' },
-    { type: 'close' }, { type: 'offerContinue', yes: false }, { type: 'offerContinue', yes: true, homepage: false },
-    { type: 'offerContinue', yes: true, homepage: true }, { type: 'offerBack' }, { type: 'offerTerms' }, { type: 'offerPrivacy' },
+    { type: 'close' }, { type: 'offerChoose', value: true }, { type: 'offerChoose', value: false },
+    { type: 'offerHomepage', value: false }, { type: 'offerHomepage', value: true }, { type: 'offerContinue' },
+    { type: 'offerBack' }, { type: 'offerTerms' }, { type: 'offerPrivacy' },
     { type: 'protectionCancel' }, { type: 'protectionSkip' }, { type: 'protectionNext', defender: true, firewall: false },
     { type: 'progressCancel' }, { type: 'completeClose' }, { type: 'restart' }, { type: 'tellUs' }, { type: 'resultClose' },
   ];
@@ -202,6 +203,8 @@ function explorer({ passive = false, faults = [] } = {}) {
       if (action.type === 'licence' && state.licence === action.value) continue;
       if (action.type === 'choose' && state.change === action.value) continue;
       if (action.type === 'desktopIcon' && state.desktopIcon === action.value) continue;
+      if (action.type === 'offerChoose' && state.offer === action.value) continue;
+      if (action.type === 'offerHomepage' && state.homepage === action.value) continue;
       list.push(action);
     }
     // Every open box, not only the one on top: the wizard takes an answer to any of them.
