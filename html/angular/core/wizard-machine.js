@@ -159,7 +159,7 @@
         compatible: 'dialogConfirmWithContent', uninstall: 'dialogConfirm', offer: 'dialogConfirmOffer'
     };
 
-    // config: S (the kernel's scenario numbers), passive (the program's passive run),
+    // config: S (the kernel's scenario numbers), C (its component numbers), passive (the program's passive run),
     // unattended (the scenarios an unattended run runs), directory (the install folder
     // until the kernel names one); faults: names of old faults to put back, for checking
     // that the explorer finds them (never set by the page).
@@ -170,6 +170,10 @@
         var rules = closeRules(S);
         var rebootAsked = asksReboot(S);
         var unattended = config.unattended || [];
+        // The components of full protection: once a removal has taken one of them away, a
+        // later install cannot be a compatible one.
+        var C = config.C;
+        var fullProtection = [C.OnlineThreatsEngine, C.AntispamEngine, C.FirewallEngine, C.AvcEngine];
         var faults = config.faults || [];
 
         function fault(name) {
@@ -234,7 +238,9 @@
             errorText: null,
             warning: null,
             // A passive run shows its result (or a screen it does not run) until the timer.
-            resultShown: false
+            resultShown: false,
+            // The uninstall view's run has reported a component of full protection.
+            protectionRemoved: false
         });
 
         // --- Reading the state (the views draw from these) ---
@@ -483,6 +489,7 @@
                     }
                 } else if (PROGRESS[route]) {
                     var kind = PROGRESS[route];
+                    state.protectionRemoved = false;
                     var row = progressRow(state);
                     if (row) {
                         if (row.view) {
@@ -796,6 +803,16 @@
                     return;
                 case 'floating':
                     state.floating = !!input.value;
+                    return;
+                case 'component':
+                    // A removal keeps the kernel's compatible setting on until it reports a
+                    // component of full protection.
+                    if (PROGRESS[state.route] === 'uninstall') {
+                        if (fullProtection.indexOf(input.value) !== -1) {
+                            state.protectionRemoved = true;
+                        }
+                        call('SetCompatibleInstall', [!state.protectionRemoved]);
+                    }
                     return;
                 case 'started':
                     if (fault('kernel-running')) {

@@ -18,11 +18,11 @@ const PAGE = path.join(__dirname, '../../../html/angular');
 function pageFacts() {
   const context = {};
   vm.runInNewContext(`${fs.readFileSync(path.join(PAGE, 'script/kernel_types/updater_kernel_types.js'), 'utf8')}
-    this.S = ScenarioEnum;`, context);
+    this.S = ScenarioEnum; this.C = ComponentIdEnum;`, context);
   const passive = fs.readFileSync(path.join(PAGE, 'core/passive-run.js'), 'utf8');
   const list = /\.constant\('UNATTENDED_SCENARIOS', Object\.freeze\(\[([^\]]*)\]\)\)/.exec(passive)[1];
   const names = list.split(',').map((name) => name.trim().replace(/'/g, '')).filter(Boolean);
-  return { S: context.S, unattended: names.map((name) => context.S[name]) };
+  return { S: context.S, C: context.C, unattended: names.map((name) => context.S[name]) };
 }
 
 // Channel answers whose value never steers the flow come at once, after the call that
@@ -68,8 +68,8 @@ function detectionKinds(machine, S, { unattended, passive }) {
 }
 
 function explorer({ passive = false, faults = [] } = {}) {
-  const { S, unattended } = pageFacts();
-  const machine = WizardMachine.create({ S, passive, unattended, directory: '/opt/korvane/korvane antivirus', faults });
+  const { S, C, unattended } = pageFacts();
+  const machine = WizardMachine.create({ S, C, passive, unattended, directory: '/opt/korvane/korvane antivirus', faults });
   // A detection of each kind of scenario, a number the page does not know and a value of the
   // wrong type. Scenarios that every table of the machine treats alike, but for the screen
   // names they report (which the checks compare with the table of names), are of one kind:
@@ -77,7 +77,8 @@ function explorer({ passive = false, faults = [] } = {}) {
   const DETECTIONS = [...detectionKinds(machine, S, { unattended, passive }), 99, '5'];
   const KERNEL = [{ type: 'started' }, { type: 'complete' }, { type: 'interrupted' },
     { type: 'error', text: '\u202Efailed' }, { type: 'diskSpace' }, { type: 'busy' },
-    { type: 'floating', value: true }, { type: 'floating', value: false }, { type: 'closeRequest' }];
+    { type: 'floating', value: true }, { type: 'floating', value: false }, { type: 'component', value: C.AntimalwareEngine },
+    { type: 'component', value: C.FirewallEngine }, { type: 'closeRequest' }];
   const USER = [
     { type: 'licence', value: true }, { type: 'licence', value: false }, { type: 'compatible', value: true },
     { type: 'compatible', value: false }, { type: 'desktopIcon', value: false }, { type: 'desktopIcon', value: true },
