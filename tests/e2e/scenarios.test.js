@@ -150,6 +150,27 @@ test('Change: "Next" twice before the kernel answers, the choice changed between
     await steps.clickToClose('.view-complete .close');
   }));
 
+// "Back" on the uninstall screen waits for the kernel's answer like "Next": a "Remove"
+// clicked meanwhile does nothing, and the repair-or-remove screen comes back.
+test('Change, remove: "Remove" right after "Back", before the kernel answers, does nothing', () =>
+  scenario('scenario=Change,step_ms=5,answer_ms=1500', async (steps, updater) => {
+    const changes = () => updater.journal().filter((line) => line === 'event ScenarioDetected 13').length;
+    await steps.click('.screen-change .choice-remove + .radio');
+    await steps.click('.screen-change .next');
+    await steps.waitVisible('.screen-uninstall .back');
+    await updater.click('.screen-uninstall .back');
+    await updater.click('.screen-uninstall .remove');
+    assert.equal(changes(), 1, 'the kernel answered before the second click');
+    await steps.waitVisible('.screen-change .next');
+    assert.equal(await updater.evaluate('location.hash'), '#/detectWelcome');
+    const journal = assertJournal(updater, ['call SetScenario 9', 'event ScenarioDetected 9', 'call SetScenario 13',
+      'event ScenarioDetected 13']);
+    assert.deepEqual(journal.filter((line) => /^call (SetScenario|Start|SetEnableWindows)/.test(line)),
+      ['call SetScenario 9', 'call SetScenario 13'], journal.join('\n'));
+    await steps.click('.screen-change .cancel');
+    await steps.clickToClose('.ngdialog .dialog-yes');
+  }));
+
 // A step's "Cancel" asked to close the window: when the kernel's answer moves the wizard on
 // before the question is answered, it is asked again as the step that follows asks it.
 test('Change: "Cancel" while the kernel answers "Next" becomes the repair\'s question, whose "Yes" interrupts', () =>
