@@ -340,6 +340,17 @@ test('another installation in progress: "Cancel" gives the start up, to the inte
     await steps.clickToClose('.view-interrupted .close');
   }));
 
+test('a full disk: "Cancel" closes the window without starting again', () =>
+  scenario('scenario=Install,offer=0,disk_full=1,step_ms=5', async (steps, updater) => {
+    await steps.acceptInstall();
+    await steps.waitVisible('.ngdialog .dialog-no');
+    assert.deepEqual(await steps.openDialogs(), ['Warning!']);
+    await steps.clickToClose('.ngdialog .dialog-no');
+    await updater.ends(20000, 'the window did not close');
+    const journal = assertJournal(updater, ['call Start', 'event NotEnoughDiskSpace']);
+    assert.deepEqual(journal.filter((line) => /^call (Start|Interrupt)$/.test(line)), ['call Start'], journal.join('\n'));
+  }));
+
 test('a full disk: "Retry" starts the run again, to completion', () =>
   scenario('scenario=Install,offer=0,disk_full=1,step_ms=5', async (steps, updater) => {
     await steps.acceptInstall();
