@@ -163,6 +163,8 @@ void MainWindow::LoadView(QWebEngineView* view)
     auto* watch = new PageLoadWatch(*view->page(), EmbeddedPage::StartAddress(), kLoadStallMs, kLoadTries, this);
     connect(watch, &PageLoadWatch::LoadEnded, this, [this](bool ok) {
         pageLoaded = ok;
+        if (!ok)
+            pageAsked = false;
         if (!ok || shown)
             ShowWindow();
         else
@@ -182,6 +184,12 @@ void MainWindow::ShowWindow()
     activateWindow();
     // The keyboard starts in the page, not on the caption's buttons.
     pageView->setFocus();
+}
+
+void MainWindow::ShowForPage()
+{
+    pageAsked = true;
+    ShowWindow();
 }
 
 QFont MainWindow::GetFont()
@@ -217,8 +225,9 @@ void MainWindow::HandleCloseButton()
 void MainWindow::RequestClose()
 {
     // Without its page a window has nobody to ask and, unless it shows an unattended run,
-    // no run to care for: it closes.
-    if (!pageLoaded && !passive)
+    // no run to care for: it closes. A page that has asked for the window is there, and may
+    // have started a run, before its load ends.
+    if (!pageLoaded && !pageAsked && !passive)
     {
         LOG_INFO(L"no page. close window");
         close();

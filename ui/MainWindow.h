@@ -36,6 +36,9 @@ public:
 
     // Shows the window, if it is not on the screen, and brings it to the front.
     void ShowWindow();
+    // The page asks for the window (its first screen is drawn): from now on a close request
+    // is the page's, even while the rest of its load (its pictures) goes on.
+    void ShowForPage();
 
 signals:
     void WindowCloseRequestSignal();
@@ -65,6 +68,8 @@ private:
     QTimer showTimer;
     bool shown = false;
     bool pageLoaded = false;
+    // The page has asked for the window since its last load that failed.
+    bool pageAsked = false;
     const bool passive;
 };
 }
