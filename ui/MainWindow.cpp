@@ -164,6 +164,8 @@ void MainWindow::LoadView(QWebEngineView* view)
     auto* watch = new PageLoadWatch(*view->page(), EmbeddedPage::StartAddress(), kLoadStallMs, kLoadTries, this);
     connect(watch, &PageLoadWatch::LoadEnded, this, [this](bool ok) {
         pageLoaded = ok;
+        if (!ok)
+            pageAsked = false;
         if (!ok && passive)
         {
             // Nobody would show the unattended run, start it or close the window at its end.
@@ -204,6 +206,12 @@ void MainWindow::SetCaptionNames(const QString& minimize, const QString& close)
         closeButton->setAccessibleName(close);
 }
 
+void MainWindow::ShowForPage()
+{
+    pageAsked = true;
+    ShowWindow();
+}
+
 QFont MainWindow::GetFont()
 {
     LOG_INFO(L"get font");
@@ -237,8 +245,9 @@ void MainWindow::HandleCloseButton()
 void MainWindow::RequestClose()
 {
     // Without its page a window has nobody to ask and no run to care for (a passive one
-    // ends with its page): it closes.
-    if (!pageLoaded)
+    // ends with its page): it closes. A page that has asked for the window is there, and
+    // may have started a run, before its load ends.
+    if (!pageLoaded && !pageAsked)
     {
         LOG_INFO(L"no page. close window");
         close();

@@ -40,6 +40,9 @@ public:
     void ShowWindow();
     // Names the caption's buttons for screen readers; an empty name leaves a button's as it is.
     void SetCaptionNames(const QString& minimize, const QString& close);
+    // The page asks for the window (its first screen is drawn): from now on a close request
+    // is the page's, even while the rest of its load (its pictures) goes on.
+    void ShowForPage();
 
 signals:
     void WindowCloseRequestSignal();
@@ -73,6 +76,8 @@ private:
     QTimer showTimer;
     bool shown = false;
     bool pageLoaded = false;
+    // The page has asked for the window since its last load that failed.
+    bool pageAsked = false;
     const bool passive;
 };
 }

@@ -22,7 +22,7 @@ void MainWindowHelper::Hide()
 
 void MainWindowHelper::Show()
 {
-    window->ShowWindow();
+    window->ShowForPage();
 }
 
 void MainWindowHelper::SetCaptionNames(const QString& minimize, const QString& close)

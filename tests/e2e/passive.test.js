@@ -85,14 +85,24 @@ test('a scenario that does not run unattended shows its screen and ends as witho
     assert.ok(!updater.journal().includes('call Start'));
   }, 1603));
 
-test('a full disk ends the run on the errors view, without a retry: 112', async () => {
-  const journal = await passive('scenario=Install,offer=0,disk_full=1,step_ms=5', async (steps) => {
-    await steps.waitRoute('#/detectErrors');
-    assert.equal(await title(steps, '.view-errors'), 'Warning!');
-    assert.equal(await steps.text('.view-errors .sentence1'), 'There is not enough disk space on your hard drive.');
-  }, 112);
-  assert.ok(journal.includes('event NotEnoughDiskSpace'), journal.join('\n'));
-  assert.equal(journal.filter((line) => line === 'call Start').length, 1);
+test('a refused start ends the run on the errors view, without a retry: a full disk 112, another installation 1618', async (t) => {
+  const cases = [
+    { simulation: 'disk_full=1', event: 'NotEnoughDiskSpace', text: 'There is not enough disk space on your hard drive.',
+      exitCode: 112 },
+    { simulation: 'busy=1', event: 'AnotherInstallationInProgress', text: 'Another program installation is already in progress.',
+      exitCode: 1618 },
+  ];
+  for (const c of cases) {
+    await t.test(c.event, async () => {
+      const journal = await passive(`scenario=Install,offer=0,${c.simulation},step_ms=5`, async (steps) => {
+        await steps.waitRoute('#/detectErrors');
+        assert.equal(await title(steps, '.view-errors'), 'Warning!');
+        assert.equal(await steps.text('.view-errors .sentence1'), c.text);
+      }, c.exitCode);
+      assert.ok(journal.includes(`event ${c.event}`), journal.join('\n'));
+      assert.equal(journal.filter((line) => line === 'call Start').length, 1);
+    });
+  }
 });
 
 test('a run that fails ends on the errors view: 1603', () =>

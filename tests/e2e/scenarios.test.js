@@ -150,6 +150,47 @@ test('Change: "Next" twice before the kernel answers, the choice changed between
     await steps.clickToClose('.view-complete .close');
   }));
 
+// "Back" on the uninstall screen waits for the kernel's answer like "Next": a "Remove"
+// clicked meanwhile does nothing, and the repair-or-remove screen comes back.
+test('Change, remove: "Remove" right after "Back", before the kernel answers, does nothing', () =>
+  scenario('scenario=Change,step_ms=5,answer_ms=1500', async (steps, updater) => {
+    const changes = () => updater.journal().filter((line) => line === 'event ScenarioDetected 13').length;
+    await steps.click('.screen-change .choice-remove + .radio');
+    await steps.click('.screen-change .next');
+    await steps.waitVisible('.screen-uninstall .back');
+    await updater.click('.screen-uninstall .back');
+    await updater.click('.screen-uninstall .remove');
+    assert.equal(changes(), 1, 'the kernel answered before the second click');
+    await steps.waitVisible('.screen-change .next');
+    assert.equal(await updater.evaluate('location.hash'), '#/detectWelcome');
+    const journal = assertJournal(updater, ['call SetScenario 9', 'event ScenarioDetected 9', 'call SetScenario 13',
+      'event ScenarioDetected 13']);
+    assert.deepEqual(journal.filter((line) => /^call (SetScenario|Start|SetEnableWindows)/.test(line)),
+      ['call SetScenario 9', 'call SetScenario 13'], journal.join('\n'));
+    await steps.click('.screen-change .cancel');
+    await steps.clickToClose('.ngdialog .dialog-yes');
+  }));
+
+// A step's "Cancel" asked to close the window: when the kernel's answer moves the wizard on
+// before the question is answered, it is asked again as the step that follows asks it.
+test('Change: "Cancel" while the kernel answers "Next" becomes the repair\'s question, whose "Yes" interrupts', () =>
+  scenario('scenario=Change,step_ms=0,run_step_ms=60000,answer_ms=1500', async (steps, updater) => {
+    await steps.waitVisible('.screen-change .next');
+    await updater.click('.screen-change .next');
+    await updater.click('.screen-change .cancel');
+    assert.deepEqual(await steps.openDialogs(), ['Cancel']);
+    assert.equal(await steps.text('.ngdialog .dialog-text'), 'Are you sure you want to close Korvane Antivirus Updater?');
+    assert.ok(!updater.journal().includes('event ScenarioDetected 12'), 'the kernel answered before the question was open');
+    await steps.waitRoute('#/detectRepair');
+    await updater.waitFor(`Array.from(document.querySelectorAll('.ngdialog:not(.ngdialog-closing) .dialog-text'))
+      .map((e) => e.textContent.trim()).join('|') === 'Are you sure you want to cancel repair?'`, 'the repair\'s question');
+    await steps.answerDialog('.dialog-yes');
+    await steps.waitRoute('#/detectInterrupted');
+    assertJournal(updater, ['call SetScenario 12', 'event ScenarioDetected 12', 'call Start', 'call Interrupt',
+      'event Interrupted']);
+    await steps.clickToClose('.view-interrupted .close');
+  }));
+
 test('Repair interrupted through the cancel dialog', () =>
   scenario('scenario=Repair,step_ms=0,run_step_ms=60000', async (steps, updater) => {
     await steps.waitRoute('#/detectRepair');
@@ -187,6 +228,41 @@ test('a close request during a run: "Yes" to its question interrupts the run', a
       assert.equal(await steps.text('.view-interrupted .title'), c.title);
       assertJournal(updater, ['event Started', 'call Interrupt', 'event Interrupted', 'call SetView InstallInterrupted']);
       await steps.clickToClose('.view-interrupted .close');
+    }));
+  }
+});
+
+// A close request's question belongs to the run it was asked during: when the run
+// completes first, the request is decided again as after a completion. A removal closes
+// the window; an older generation's removal asks about the restart instead.
+test('a close request during a removal that completes before the answer', async (t) => {
+  const cases = [
+    { simulation: 'scenario=Uninstall,step_ms=0,run_step_ms=40', lead: ['.screen-uninstall .remove', '.view-protection .skip'],
+      question: 'Are you sure you want to cancel uninstallation?', after: null },
+    { simulation: 'scenario=UninstallKV10,reboot=1,step_ms=0,run_step_ms=40', lead: ['.screen-previous .continue'],
+      question: 'Are you sure you want to cancel uninstallation?', after: 'Warning!' },
+  ];
+  for (const c of cases) {
+    await t.test(c.simulation, () => scenario(c.simulation, async (steps, updater) => {
+      for (const selector of c.lead) await steps.click(selector);
+      await steps.waitJournal('event Started');
+      const { X, Y } = updater.geometry();
+      updater.xdotool('mousemove', String(X + 764), String(Y + 15), 'click', '1');
+      assert.deepEqual(await steps.openDialogs(), ['Cancel']);
+      assert.equal(await steps.text('.ngdialog .dialog-text'), c.question);
+      assert.ok(!updater.journal().includes('event Complete'), 'the run ended before the question was open');
+      if (c.after === null) {
+        // Nothing is left to ask: the window closes by itself.
+        await steps.waitJournal('event Complete');
+      } else {
+        await completion(steps, 'Restart your computer to complete the uninstall');
+        assert.deepEqual(await steps.openDialogs(), [c.after]);
+        assert.match(await steps.text('.ngdialog:not(.ngdialog-closing) .dialog-text'), /^Although you can run your computer/);
+        await steps.clickToClose('.ngdialog .dialog-no');
+      }
+      await updater.ends(20000, 'the window did not close');
+      const journal = assertJournal(updater, ['call Start', 'event Started', 'event Complete']);
+      assert.ok(!journal.some((line) => /^call (Interrupt|SetRebootRequired 1)$/.test(line)), journal.join('\n'));
     }));
   }
 });
@@ -245,6 +321,34 @@ test('an error during an install: the errors view with the install\'s texts', ()
     assert.equal(await steps.text('.view-errors .title'), 'Installation Error');
     assertJournal(updater, ['call Start', 'event Error Failed to install component AntimalwareEngine. Error code 1603']);
     await steps.clickToClose('.view-errors .close');
+  }));
+
+// The busy warning's "Cancel" gives the start up: the kernel ends it as interrupted.
+test('another installation in progress: "Cancel" gives the start up, to the interruption screen', () =>
+  scenario('scenario=Update,busy=1,step_ms=5', async (steps, updater) => {
+    await steps.waitVisible('.ngdialog .dialog-no');
+    assert.deepEqual(await steps.openDialogs(), ['Warning!']);
+    assert.equal(await steps.text('.ngdialog .dialog-text'), 'Another program installation is already in progress. '
+      + 'Complete that installation before proceeding with this install.');
+    await steps.answerDialog('.dialog-no');
+    await steps.waitRoute('#/detectInterrupted');
+    await steps.waitVisible('.view-interrupted .title');
+    assert.equal(await steps.text('.view-interrupted .title'), 'Your Korvane Antivirus installation was cancelled');
+    const journal = assertJournal(updater, ['call Start', 'event AnotherInstallationInProgress', 'call Interrupt',
+      'event Interrupted', 'call SetView InstallInterrupted']);
+    assert.equal(journal.filter((line) => line === 'call Start').length, 1, journal.join('\n'));
+    await steps.clickToClose('.view-interrupted .close');
+  }));
+
+test('a full disk: "Cancel" closes the window without starting again', () =>
+  scenario('scenario=Install,offer=0,disk_full=1,step_ms=5', async (steps, updater) => {
+    await steps.acceptInstall();
+    await steps.waitVisible('.ngdialog .dialog-no');
+    assert.deepEqual(await steps.openDialogs(), ['Warning!']);
+    await steps.clickToClose('.ngdialog .dialog-no');
+    await updater.ends(20000, 'the window did not close');
+    const journal = assertJournal(updater, ['call Start', 'event NotEnoughDiskSpace']);
+    assert.deepEqual(journal.filter((line) => /^call (Start|Interrupt)$/.test(line)), ['call Start'], journal.join('\n'));
   }));
 
 test('a full disk: "Retry" starts the run again, to completion', () =>

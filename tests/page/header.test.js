@@ -1,6 +1,8 @@
 'use strict';
-// The header: the close-request rules, the kernel's two warnings and the dialog box's
-// answers, and the closing of open dialogs before a new one.
+// The window's close requests and the kernel's two warnings, which the wizard decides
+// (core/wizard-machine.js) and the page asks through its dialog box: the close-request
+// rules, the warnings, the dialog box's answers, and the closing of open dialogs before a
+// new one.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { pageTests } = require('./support/wizard');

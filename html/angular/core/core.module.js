@@ -6,17 +6,11 @@
     'use strict';
 
     angular.module('korvaneCore', ['gettext', 'ngDialog', 'languages'])
-        // The value of GetScenario while no scenario is known yet: the loading animation.
-        .constant('LOADING_SCENARIO', 30)
+        // The value of GetScenario while no scenario is known yet: the loading animation
+        // (the wizard's state machine, core/wizard-machine.js, holds it).
+        .constant('LOADING_SCENARIO', WizardMachine.LOADING)
         // The kernel's scenario numbers (updater_kernel_types.js).
         .constant('Scenario', ScenarioEnum)
-        // The web pages the kernel opens for ExecUrl.
-        .constant('LINK', Object.freeze({
-            feedback: 10,
-            offerTerms: 21,
-            offerPrivacy: 22,
-            license: 90
-        }))
         .factory('channel', Channel)
         .factory('toView', ToView);
 

@@ -28,12 +28,14 @@
     var COMPLETE = '/detectComplete';
     var INTERRUPTED = '/detectInterrupted';
     var ERRORS = '/detectErrors';
-    var ROUTES = [WELCOME, UNINSTALL, COMPLETE, INSTALL, PROTECTION, REPAIR, INTERRUPTED, ERRORS, OFFERS];
     var PROGRESS = {};
     PROGRESS[INSTALL] = 'install';
     PROGRESS[UNINSTALL] = 'uninstall';
     PROGRESS[REPAIR] = 'repair';
     var END = ['complete', 'interrupted', 'error'];
+
+    // The web pages the kernel opens for ExecUrl.
+    var LINK = Object.freeze({ feedback: 10, offerTerms: 21, offerPrivacy: 22, license: 90 });
 
     // The screen names the page reports to the program (SetView): no other name is sent.
     var SCREEN_NAMES = Object.freeze(['RebootRequired', 'UninstallKorvane9', 'UninstallKorvane10',
@@ -157,7 +159,7 @@
         compatible: 'dialogConfirmWithContent', uninstall: 'dialogConfirm', offer: 'dialogConfirmOffer'
     };
 
-    // config: S (the kernel's scenario numbers), passive (the program's passive run),
+    // config: S (the kernel's scenario numbers), C (its component numbers), passive (the program's passive run),
     // unattended (the scenarios an unattended run runs), directory (the install folder
     // until the kernel names one); faults: names of old faults to put back, for checking
     // that the explorer finds them (never set by the page).
@@ -168,6 +170,10 @@
         var rules = closeRules(S);
         var rebootAsked = asksReboot(S);
         var unattended = config.unattended || [];
+        // The components of full protection: once a removal has taken one of them away, a
+        // later install cannot be a compatible one.
+        var C = config.C;
+        var fullProtection = [C.OnlineThreatsEngine, C.AntispamEngine, C.FirewallEngine, C.AvcEngine];
         var faults = config.faults || [];
 
         function fault(name) {
@@ -223,19 +229,21 @@
             desktopIcon: true,
             directory: config.directory || '',
             partner: null,
+            // The offer view's choices: the offer taken (null until the user chooses) and
+            // the partner's homepage with it.
+            offer: null,
+            homepage: false,
             // The errors view: the kernel's text of an error reported while it shows, and in
             // a passive run the warning that ended the run's start.
             errorText: null,
             warning: null,
             // A passive run shows its result (or a screen it does not run) until the timer.
-            resultShown: false
+            resultShown: false,
+            // The uninstall view's run has reported a component of full protection.
+            protectionRemoved: false
         });
 
         // --- Reading the state (the views draw from these) ---
-
-        function known(scenario) {
-            return has(rows, scenario) ? scenario : S.Unknown;
-        }
 
         function runsUnattended(scenario) {
             return unattended.indexOf(scenario) !== -1;
@@ -337,8 +345,12 @@
                 return screen === 'reboot' && state.rebootRequired && !passive;
             case 'close':
                 return screen === 'latest' && !passive;
-            case 'offerContinue': case 'offerBack': case 'offerTerms': case 'offerPrivacy':
+            case 'offerChoose': case 'offerBack': case 'offerTerms': case 'offerPrivacy':
                 return state.route === OFFERS;
+            case 'offerHomepage':
+                return state.route === OFFERS && state.offer === true;
+            case 'offerContinue':
+                return state.route === OFFERS && state.offer !== null;
             case 'protectionCancel': case 'protectionSkip': case 'protectionNext':
                 return state.route === PROTECTION && state.scenario === S.Uninstall;
             case 'progressCancel':
@@ -477,6 +489,7 @@
                     }
                 } else if (PROGRESS[route]) {
                     var kind = PROGRESS[route];
+                    state.protectionRemoved = false;
                     var row = progressRow(state);
                     if (row) {
                         if (row.view) {
@@ -506,6 +519,8 @@
                 } else if (route === INTERRUPTED) {
                     startResultTimer();
                 } else if (route === OFFERS) {
+                    state.offer = null;
+                    state.homepage = false;
                     setView('Tessa');
                     call('GetTsOfferHomepageAndSearch', [], 'partner');
                 }
@@ -789,6 +804,16 @@
                 case 'floating':
                     state.floating = !!input.value;
                     return;
+                case 'component':
+                    // A removal keeps the kernel's compatible setting on until it reports a
+                    // component of full protection.
+                    if (PROGRESS[state.route] === 'uninstall') {
+                        if (fullProtection.indexOf(input.value) !== -1) {
+                            state.protectionRemoved = true;
+                        }
+                        call('SetCompatibleInstall', [!state.protectionRemoved]);
+                    }
+                    return;
                 case 'started':
                     if (fault('kernel-running')) {
                         state.kernelFlag = true;
@@ -856,13 +881,14 @@
                     return;
                 case 'later':
                     // "Reboot Later" and the reboot box's close mark: closed without a restart.
-                    if (find(input.id)) {
-                        dismiss(find(input.id));
+                    var box = find(input.id);
+                    if (box) {
+                        dismiss(box);
                         close();
                     }
                     return;
                 }
-                if (!can(state, type === 'choose' ? 'choose' : type)) {
+                if (!can(state, type)) {
                     return;
                 }
                 user(type);
@@ -936,7 +962,7 @@
                         answer: 'folder', build: state.build });
                     return;
                 case 'license':
-                    call('ExecUrl', [90]);
+                    call('ExecUrl', [LINK.license]);
                     return;
                 case 'close':
                     close();
@@ -976,25 +1002,30 @@
                         call('SetScenario', [S.Repair]);
                     }
                     return;
+                case 'offerChoose':
+                    // Taking the offer ticks the homepage, declining it clears it.
+                    state.offer = !!input.value;
+                    state.homepage = state.offer;
+                    return;
+                case 'offerHomepage':
+                    state.homepage = !!input.value;
+                    return;
                 case 'offerContinue':
-                    if (input.yes === null || input.yes === undefined) {
-                        return;
-                    }
-                    if (input.yes && input.homepage) {
+                    if (state.offer && state.homepage) {
                         open('offer', 'offer', { step: stepOf(state) });
                         return;
                     }
-                    call('SkipTsOffer', [!input.yes]);
+                    call('SkipTsOffer', [!state.offer]);
                     go(INSTALL);
                     return;
                 case 'offerBack':
                     go(WELCOME);
                     return;
                 case 'offerTerms':
-                    call('ExecUrl', [21]);
+                    call('ExecUrl', [LINK.offerTerms]);
                     return;
                 case 'offerPrivacy':
-                    call('ExecUrl', [22]);
+                    call('ExecUrl', [LINK.offerPrivacy]);
                     return;
                 case 'protectionCancel':
                     open('step', 'closeUpdater', { step: stepOf(state) });
@@ -1011,7 +1042,7 @@
                     open('run', progressRow(state).cancel, { attempt: state.attempt });
                     return;
                 case 'tellUs':
-                    call('ExecUrl', [10]);
+                    call('ExecUrl', [LINK.feedback]);
                     return;
                 case 'resultClose':
                     close();
@@ -1049,9 +1080,7 @@
             ruleIndex: ruleIndex,
             rules: rules,
             rows: rows,
-            progress: progress,
-            PROGRESS: PROGRESS,
-            ROUTES: ROUTES
+            progress: progress
         });
     }
 

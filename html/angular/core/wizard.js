@@ -15,6 +15,7 @@
     var EVENTS = {
         ScenarioDetectedSignal: function (value) { return { type: 'detected', value: value }; },
         FloatingProgressSignal: function (value) { return { type: 'floating', value: value }; },
+        ProgressComponentChangedSignal: function (value) { return { type: 'component', value: value }; },
         StartedSignal: function () { return { type: 'started' }; },
         CompleteSignal: function () { return { type: 'complete' }; },
         InterruptedSignal: function () { return { type: 'interrupted' }; },
@@ -32,6 +33,7 @@
         pageState, S, PASSIVE, UNATTENDED_SCENARIOS, PASSIVE_RESULT_MS) {
         var machine = WizardMachine.create({
             S: S,
+            C: ComponentIdEnum,
             passive: PASSIVE === true,
             unattended: UNATTENDED_SCENARIOS.map(function (name) { return S[name]; }),
             directory: DEFAULT_INSTALL_DIRECTORY
@@ -137,10 +139,6 @@
             },
             welcomeScreen: function () {
                 return machine.welcomeScreen(state, true);
-            },
-            progressRow: function (kind) {
-                var rows = machine.progress[kind];
-                return Object.prototype.hasOwnProperty.call(rows, state.scenario) ? rows[state.scenario] : null;
             },
             rows: machine.rows
         });

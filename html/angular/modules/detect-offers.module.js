@@ -12,9 +12,19 @@
     function OffersController($scope, gettextCatalog, pageState, wizard) {
         var vm = this;
 
-        vm.yesOption = null;
-        vm.invalidOption = true;
-        vm.homepageOption = false;
+        // The choices are the wizard's: a change is the user's action.
+        Object.defineProperty(vm, 'yesOption', {
+            get: function () { return wizard.state().offer; },
+            set: function (value) { wizard.dispatch({ type: 'offerChoose', value: value }); }
+        });
+        Object.defineProperty(vm, 'homepageOption', {
+            get: function () { return wizard.state().homepage; },
+            set: function (value) { wizard.dispatch({ type: 'offerHomepage', value: value }); }
+        });
+        // "Continue" waits for a choice.
+        Object.defineProperty(vm, 'invalidOption', {
+            get: function () { return !wizard.can('offerContinue'); }
+        });
         // The kernel's partner of the offer, once it has answered.
         Object.defineProperty(vm, 'partnerID', {
             get: function () {
@@ -23,7 +33,6 @@
             }
         });
         vm.englishCssMarker = gettextCatalog.getCurrentLanguage() === 'en';
-        vm.choose = choose;
         vm.continueInstall = continueInstall;
         vm.back = back;
         vm.openTerms = openTerms;
@@ -41,16 +50,8 @@
             });
         }
 
-        function choose(yes) {
-            vm.invalidOption = false;
-            vm.homepageOption = yes;
-        }
-
         function continueInstall() {
-            if (vm.invalidOption) {
-                return;
-            }
-            wizard.dispatch({ type: 'offerContinue', yes: !!vm.yesOption, homepage: !!vm.homepageOption });
+            wizard.dispatch({ type: 'offerContinue' });
         }
 
         function back() {

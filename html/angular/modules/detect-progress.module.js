@@ -5,7 +5,6 @@
     'use strict';
 
     var S = ScenarioEnum;
-    var C = ComponentIdEnum;
     var SLIDE_COUNT = 6;
     var SLIDE_PERIOD_MS = 8000;
 
@@ -31,7 +30,7 @@
         rows[S.UninstallKV11] = gettext('Updating...');
         rows[S.Uninstall] = uninstalling;
         rows[S.Corrupted] = gettext('Removing previous Korvane Antivirus files...');
-        return { rows: rows, countsProtection: true };
+        return { rows: rows };
     }
 
     function repairRows(gettext) {
@@ -39,10 +38,6 @@
         rows[S.Repair] = gettext('Repairing...');
         return { rows: rows, initialDescription: gettext('Initializing...') };
     }
-
-    // The components of full protection; once one of them has been removed, a later
-    // install cannot be a compatible one.
-    var FULL_PROTECTION = [C.OnlineThreatsEngine, C.AntispamEngine, C.FirewallEngine, C.AvcEngine];
 
     // The kernel's percentage as a bar's width: fractions as received, but nothing below
     // an empty bar or beyond a full one; a value that is not a number draws an empty bar.
@@ -55,12 +50,9 @@
 
     function progressView(kind, makeRows) {
         ProgressController.$inject = ['$scope', '$interval', 'gettext', 'myComponent', 'myDescription', 'kernelEvents',
-            'wizard', 'channel'];
-        function ProgressController($scope, $interval, gettext, myComponent, myDescription, kernelEvents,
-            wizard, channel) {
-            var kernel = channel.kernel;
+            'wizard'];
+        function ProgressController($scope, $interval, gettext, myComponent, myDescription, kernelEvents, wizard) {
             var table = makeRows(gettext);
-            var removedProtection = 0;
             var vm = this;
 
             vm.kind = kind;
@@ -87,14 +79,9 @@
                 });
 
                 // 2. Progress handlers (positions and the step text come at most once a frame).
+                // What a component means for the kernel's compatible setting is the wizard's.
                 kernelEvents.on($scope, 'ProgressComponentChangedSignal', function (component) {
                     vm.component = myComponent.getComponentString(component);
-                    if (table.countsProtection) {
-                        if (FULL_PROTECTION.indexOf(component) !== -1) {
-                            removedProtection += 1;
-                        }
-                        kernel.SetCompatibleInstall(!(removedProtection > 0));
-                    }
                 });
                 kernelEvents.on($scope, 'ComponentsProgressPositionChangedSignal', function (percent) {
                     vm.overallPosition = percent;

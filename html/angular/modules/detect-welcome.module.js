@@ -87,9 +87,6 @@
         vm.changeNext = act('changeNext');
         vm.openLicense = act('license');
         vm.browse = act('browse');
-        // The boxes' changes reach the wizard through their models.
-        vm.compatibleChanged = angular.noop;
-        vm.desktopIconChanged = angular.noop;
         vm.$onInit = function () {
             wizard.opened('/detectWelcome');
         };

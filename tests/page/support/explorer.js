@@ -18,11 +18,11 @@ const PAGE = path.join(__dirname, '../../../html/angular');
 function pageFacts() {
   const context = {};
   vm.runInNewContext(`${fs.readFileSync(path.join(PAGE, 'script/kernel_types/updater_kernel_types.js'), 'utf8')}
-    this.S = ScenarioEnum;`, context);
+    this.S = ScenarioEnum; this.C = ComponentIdEnum;`, context);
   const passive = fs.readFileSync(path.join(PAGE, 'core/passive-run.js'), 'utf8');
   const list = /\.constant\('UNATTENDED_SCENARIOS', Object\.freeze\(\[([^\]]*)\]\)\)/.exec(passive)[1];
   const names = list.split(',').map((name) => name.trim().replace(/'/g, '')).filter(Boolean);
-  return { S: context.S, unattended: names.map((name) => context.S[name]) };
+  return { S: context.S, C: context.C, unattended: names.map((name) => context.S[name]) };
 }
 
 // Channel answers whose value never steers the flow come at once, after the call that
@@ -42,35 +42,71 @@ function inputName(input) {
   return args.length ? `${type}(${args.join(', ')})` : type;
 }
 
+// One scenario of each kind: what its detection row, its progress rows, the close-request
+// rules and (in a passive run) the unattended run make of it, without the screen names it
+// reports and the texts its questions show (a question counts by its dialog).
+function detectionKinds(machine, S, { unattended, passive }) {
+  const has = (table, key) => Object.prototype.hasOwnProperty.call(table, key);
+  const dialog = (text) => WizardMachine.TEMPLATES[text];
+  // What a close request does for each state of the run the rules tell apart.
+  const runs = [[false, false, false], [false, false, true], [true, false, false], [true, false, true],
+    [false, true, false], [false, true, true]];
+  const kinds = new Map();
+  for (const scenario of Object.values(S)) {
+    const { view, version, ...row } = machine.rows[scenario];
+    const progress = Object.keys(machine.progress).map((kind) =>
+      (has(machine.progress[kind], scenario) ? dialog(machine.progress[kind][scenario].cancel) : null));
+    const closes = runs.map(([failed, completed, started]) => {
+      const { does } = machine.rules.find((rule) => (rule.scenarios === null || rule.scenarios.includes(scenario))
+        && { failed, completed, started, always: true }[rule.run]);
+      return typeof does === 'string' ? does : [dialog(does.ask), does.yes];
+    });
+    const kind = JSON.stringify([row, progress, closes, passive && unattended.includes(scenario)]);
+    if (!kinds.has(kind)) kinds.set(kind, scenario);
+  }
+  return [...kinds.values()];
+}
+
 function explorer({ passive = false, faults = [] } = {}) {
-  const { S, unattended } = pageFacts();
-  const machine = WizardMachine.create({ S, passive, unattended, directory: '/opt/korvane/korvane antivirus', faults });
-  const DETECTIONS = [S.Install, S.Update, S.Uninstall, S.Repair, S.Change, S.UninstallKV11, S.Corrupted,
-    S.RebootRequired, 99, '5'];
+  const { S, C, unattended } = pageFacts();
+  const machine = WizardMachine.create({ S, C, passive, unattended, directory: '/opt/korvane/korvane antivirus', faults });
+  // A detection of each kind of scenario, a number the page does not know and a value of the
+  // wrong type. Scenarios that every table of the machine treats alike, but for the screen
+  // names they report (which the checks compare with the table of names), are of one kind:
+  // the first of them stands for the others.
+  const DETECTIONS = [...detectionKinds(machine, S, { unattended, passive }), 99, '5'];
   const KERNEL = [{ type: 'started' }, { type: 'complete' }, { type: 'interrupted' },
     { type: 'error', text: '\u202Efailed' }, { type: 'diskSpace' }, { type: 'busy' },
-    { type: 'floating', value: true }, { type: 'floating', value: false }, { type: 'closeRequest' }];
+    { type: 'floating', value: true }, { type: 'floating', value: false }, { type: 'component', value: C.AntimalwareEngine },
+    { type: 'component', value: C.FirewallEngine }, { type: 'closeRequest' }];
   const USER = [
     { type: 'licence', value: true }, { type: 'licence', value: false }, { type: 'compatible', value: true },
-    { type: 'compatible', value: false }, { type: 'desktopIcon', value: false }, { type: 'browse' }, { type: 'next' },
+    { type: 'compatible', value: false }, { type: 'desktopIcon', value: false }, { type: 'desktopIcon', value: true },
+    { type: 'browse' }, { type: 'license' }, { type: 'next' },
     { type: 'closeUpdater' }, { type: 'cancelInstallation' }, { type: 'back' }, { type: 'choose', value: 'remove' },
     { type: 'choose', value: 'repair' }, { type: 'changeNext' }, { type: 'closeRebootScreen' }, { type: 'rebootNow' },
-    { type: 'close' }, { type: 'offerContinue', yes: false }, { type: 'offerContinue', yes: true, homepage: false },
-    { type: 'offerContinue', yes: true, homepage: true }, { type: 'offerBack' },
+    { type: 'close' }, { type: 'offerChoose', value: true }, { type: 'offerChoose', value: false },
+    { type: 'offerHomepage', value: false }, { type: 'offerHomepage', value: true }, { type: 'offerContinue' },
+    { type: 'offerBack' }, { type: 'offerTerms' }, { type: 'offerPrivacy' },
     { type: 'protectionCancel' }, { type: 'protectionSkip' }, { type: 'protectionNext', defender: true, firewall: false },
-    { type: 'progressCancel' }, { type: 'completeClose' }, { type: 'restart' }, { type: 'resultClose' },
+    { type: 'progressCancel' }, { type: 'completeClose' }, { type: 'restart' }, { type: 'tellUs' }, { type: 'resultClose' },
   ];
 
   // What crossed the channel so far, for the invariants.
   const startShadow = Object.freeze({ closed: false, awaiting: false, starts: 0, warningsSinceStart: 0,
     runStarted: false, runEnded: false, kernelRunning: false, warningStarts: {} });
 
+  // A state's key: its values in the machine's order (every state has the same fields).
+  function stateKeyOf(state) {
+    return JSON.stringify(Object.values(state).map((v) => (Array.isArray(v) ? v.map(Object.values) : v)));
+  }
+
   // One step: the machine's transition, the quiet answers, and the invariants of what was
   // called. Returns the next node and the violations of its calls (those of the state
   // reached are checked once per state, by check()).
   function apply(node, input) {
     const violations = [];
-    const shadow = JSON.parse(JSON.stringify(node.shadow));
+    const shadow = { ...node.shadow, warningStarts: { ...node.shadow.warningStarts } };
     const pending = node.pending.slice();
     let state = node.state;
     const retry = input.type === 'reply' && input.yes
@@ -122,7 +158,7 @@ function explorer({ passive = false, faults = [] } = {}) {
     for (const id of Object.keys(shadow.warningStarts)) {
       if (!state.questions.some((q) => String(q.id) === id)) delete shadow.warningStarts[id];
     }
-    return { node: { state, pending, shadow, stateKey: JSON.stringify(state) }, violations };
+    return { node: { state, pending, shadow, stateKey: stateKeyOf(state) }, violations };
   }
 
   const ROUTE_OF = { complete: '/detectComplete', interrupted: '/detectInterrupted', error: '/detectErrors' };
@@ -156,7 +192,7 @@ function explorer({ passive = false, faults = [] } = {}) {
   }
 
   // The inputs of a node: kernel events, the close request, the enabled user actions, the
-  // answers of the dialog on top and the next steering channel answer.
+  // answers of every open dialog and the next steering channel answer.
   function inputs({ state, pending }) {
     const list = [];
     if (state.closed) return list;
@@ -167,12 +203,15 @@ function explorer({ passive = false, faults = [] } = {}) {
       if (!machine.can(state, action.type)) continue;
       if (action.type === 'licence' && state.licence === action.value) continue;
       if (action.type === 'choose' && state.change === action.value) continue;
+      if (action.type === 'desktopIcon' && state.desktopIcon === action.value) continue;
+      if (action.type === 'offerChoose' && state.offer === action.value) continue;
+      if (action.type === 'offerHomepage' && state.homepage === action.value) continue;
       list.push(action);
     }
-    const top = state.questions[state.questions.length - 1];
-    if (top) {
-      list.push({ type: 'reply', id: top.id, yes: true }, { type: 'reply', id: top.id, yes: false });
-      if (top.template === 'dialogConfirmReboot') list.push({ type: 'later', id: top.id });
+    // Every open box, not only the one on top: the wizard takes an answer to any of them.
+    for (const q of state.questions) {
+      list.push({ type: 'reply', id: q.id, yes: true }, { type: 'reply', id: q.id, yes: false });
+      if (q.template === 'dialogConfirmReboot') list.push({ type: 'later', id: q.id });
     }
     if (pending.length) {
       for (const value of STEERING[pending[0].name]) {
@@ -212,7 +251,7 @@ function explorer({ passive = false, faults = [] } = {}) {
         for (const move of moves) {
           const after = machine.step(state, move);
           if (after.state.closed) { result = true; break; }
-          const k = JSON.stringify(after.state);
+          const k = stateKeyOf(after.state);
           if (!seen.has(k)) { seen.add(k); next.push({ state: after.state }); }
         }
         if (result) break;
@@ -239,10 +278,11 @@ function explorer({ passive = false, faults = [] } = {}) {
         for (const input of inputs(node)) {
           sequences += 1;
           const { node: after, violations: found } = apply(node, input);
-          const path = trail.concat(inputName(input));
           const k = key(after);
           const known = seen.has(k);
           if (!known && !after.shadow.closed) found.push(...check(after));
+          if (known && !found.length) continue;
+          const path = trail.concat(inputName(input));
           for (const what of found) {
             if (!violations.has(what)) violations.set(what, path);
           }

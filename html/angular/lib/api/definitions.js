@@ -29,7 +29,7 @@
         mark('channel bound');
 
         var passive = window.window_helpers.passive;
-        // The exchange may finish while the later scripts are still loading.
+        // The channel may bind while the later scripts are still loading.
         if (document.readyState === 'loading') {
             document.addEventListener('DOMContentLoaded', function () {
                 boot(passive);
