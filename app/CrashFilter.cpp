@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace KorvaneUpdater
@@ -85,8 +86,16 @@ void SecureCrashReports()
 {
     try
     {
-        if (KorvaneCommon::SuiteFolders::Secure(KorvaneCommon::SuiteFolders::Crashes(), false))
+        const KorvaneCommon::SuiteFolders::SecuredFolder secured =
+            KorvaneCommon::SuiteFolders::SecureFolder(KorvaneCommon::SuiteFolders::Crashes(), false);
+        KorvaneCommon::SuiteFolders::LogSecuredFolder(secured);
+        if (secured.usable)
+        {
+            // Held for the rest of the run: the crash reporter writes into it, whenever.
+            static std::shared_ptr<void> held;
+            held = secured.held;
             return;
+        }
     }
     catch (const std::exception&)
     {

@@ -78,12 +78,5 @@ void LogSecuredFolder(const SecuredFolder& secured)
         LOG_ERROR(L"untrusted folder not used. path=" << PathHelper::QuotedText(secured.failed)
                                                       << L". error=" << secured.error);
 }
-
-bool Secure(const boost::filesystem::path& folder, bool create)
-{
-    const SecuredFolder secured = SecureFolder(folder, create);
-    LogSecuredFolder(secured);
-    return secured.usable;
-}
 }
 }

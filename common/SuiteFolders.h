@@ -39,8 +39,5 @@ SecuredFolder SecureFolder(const boost::filesystem::path& folder, bool create);
 
 // Logs what SecureFolder found (error records naming the folder moved aside or not used).
 void LogSecuredFolder(const SecuredFolder& secured);
-
-// SecureFolder and LogSecuredFolder at once: whether the folder may be used.
-bool Secure(const boost::filesystem::path& folder, bool create);
 }
 }
