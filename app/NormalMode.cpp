@@ -56,7 +56,8 @@ int RunNormalMode(int& argc, char** argv, const RunOptions& options)
     if (options.passive)
     {
         passive = std::make_unique<PassiveRun>(window->Kernel(), passiveOptions);
-        QObject::connect(window.get(), &MainWindow::PageLostSignal, window.get(), [&passive] { passive->PageLost(); },
+        PassiveRun* const run = passive.get();
+        QObject::connect(window.get(), &MainWindow::PageLostSignal, window.get(), [run] { run->PageLost(); },
                          Qt::DirectConnection);
     }
     KernelHost::Instance().GetDirector()->SetWindow(static_cast<std::uint64_t>(window->winId()));

@@ -163,9 +163,7 @@ void MainWindow::LoadView(QWebEngineView* view)
     // A failed load shows the window at once, and so does any load after the first show.
     auto* watch = new PageLoadWatch(*view->page(), EmbeddedPage::StartAddress(), kLoadStallMs, kLoadTries, this);
     connect(watch, &PageLoadWatch::LoadEnded, this, [this](bool ok) {
-        pageLoaded = ok;
-        if (!ok)
-            pageAsked = false;
+        hasPage = ok;
         if (!ok && passive)
         {
             // Nobody would show the unattended run, start it or close the window at its end.
@@ -208,7 +206,7 @@ void MainWindow::SetCaptionNames(const QString& minimize, const QString& close)
 
 void MainWindow::ShowForPage()
 {
-    pageAsked = true;
+    hasPage = true;
     ShowWindow();
 }
 
@@ -247,7 +245,7 @@ void MainWindow::RequestClose()
     // Without its page a window has nobody to ask and no run to care for (a passive one
     // ends with its page): it closes. A page that has asked for the window is there, and
     // may have started a run, before its load ends.
-    if (!pageLoaded && !pageAsked)
+    if (!hasPage)
     {
         LOG_INFO(L"no page. close window");
         close();

@@ -75,9 +75,9 @@ private:
     // After a load, shows the window if the page has not asked for it by then.
     QTimer showTimer;
     bool shown = false;
-    bool pageLoaded = false;
-    // The page has asked for the window since its last load that failed.
-    bool pageAsked = false;
+    // The page is there: its load ended well, or it has asked for the window (before the
+    // rest of its load ends), and no later load failed.
+    bool hasPage = false;
     const bool passive;
 };
 }
