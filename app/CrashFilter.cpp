@@ -79,7 +79,10 @@ struct CrashFilterInstaller
 
 void ResolveCrashReporter()
 {
-    postBug = ResolvePostBug();
+    PostBugFunction* resolved = ResolvePostBug();
+    if (resolved != nullptr)
+        Platform::PrepareCrashReportLimit();
+    postBug = resolved;
 }
 
 void SecureCrashReports()
@@ -120,7 +123,10 @@ long CrashFilter(Platform::CrashInformation* crash)
     firstCrash = *crash;
     reportingThread.store(crash->thread);
     if (PostBugFunction* report = postBug.load())
+    {
+        Platform::LimitCrashReport(firstCrash, kCrashReportTimeLimitSeconds);
         report(ApplicationName(), Platform::ReportArgumentOf(crash));
+    }
     return Platform::kExceptionExecuteHandler;
 }
 }

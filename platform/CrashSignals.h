@@ -26,4 +26,13 @@ void PrepareThreadForCrashes();
 // exception code on Windows (3 for an abort(), as the run-time ends it). Safe inside the
 // crash handler, also while another crash is being handled on the same thread.
 [[noreturn]] void EndProcessAsCrashed(const CrashInformation& crash);
+
+// A crash reporter that never returns (a lock the crash left taken, a report that cannot
+// be sent) must not keep the process, and whoever waits for it, waiting for good.
+// PrepareCrashReportLimit makes ready, before any crash, what LimitCrashReport needs (on
+// Windows a thread that waits to be told); LimitCrashReport, safe inside the crash
+// handler, has the process ended as EndProcessAsCrashed(crash) ends it once `seconds` have
+// passed, whatever the crashed thread is doing by then. Called once per process.
+void PrepareCrashReportLimit();
+void LimitCrashReport(const CrashInformation& crash, unsigned seconds);
 }

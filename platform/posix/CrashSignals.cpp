@@ -15,6 +15,14 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 std::atomic<CrashFilter> currentFilter{nullptr};
 
+// The crash whose report is running out of time, for the alarm's handler.
+CrashInformation limitedCrash{};
+
+void OnReportTimeOut(int)
+{
+    EndProcessAsCrashed(limitedCrash);
+}
+
 void RestoreDefault(int signal)
 {
     struct sigaction action{};
@@ -103,6 +111,24 @@ void EndProcessAsCrashed(const CrashInformation& crash)
     ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
     ::raise(crash.signal);
     ::_exit(128 + crash.signal);
+}
+
+void PrepareCrashReportLimit()
+{
+    // Nothing to make ready: the alarm and its handler are set in the crash handler
+    // (sigaction and alarm are both safe there).
+}
+
+void LimitCrashReport(const CrashInformation& crash, unsigned seconds)
+{
+    limitedCrash = crash;
+    struct sigaction action{};
+    action.sa_handler = OnReportTimeOut;
+    // On whichever thread the alarm reaches, also the one in the crash reporter.
+    action.sa_flags = SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(seconds);
 }
 
 CrashFilter SetUnhandledExceptionFilter(CrashFilter filter)

@@ -22,6 +22,20 @@ bool installed = false;
 LPTOP_LEVEL_EXCEPTION_FILTER systemFilter = nullptr;
 void (*systemAbortHandler)(int) = SIG_DFL;
 
+// The crash whose report has a time limit, and the thread that keeps it: made before any
+// crash, since a thread started inside the crash handler may wait for good behind the
+// loader's lock that the crash left taken.
+CrashInformation limitedCrash{};
+std::atomic<DWORD> limitMilliseconds{0};
+HANDLE limitStarted = nullptr;
+
+DWORD WINAPI KeepReportLimit(LPVOID)
+{
+    ::WaitForSingleObject(limitStarted, INFINITE);
+    ::Sleep(limitMilliseconds.load());
+    EndProcessAsCrashed(limitedCrash);
+}
+
 int SignalOf(DWORD code)
 {
     switch (code)
@@ -101,6 +115,32 @@ CrashFilter SetUnhandledExceptionFilter(CrashFilter filter)
         std::signal(SIGABRT, systemAbortHandler == SIG_ERR ? SIG_DFL : systemAbortHandler);
     }
     return previous;
+}
+
+void PrepareCrashReportLimit()
+{
+    if (limitStarted != nullptr)
+        return;
+    limitStarted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (limitStarted == nullptr)
+        return;
+    HANDLE thread = ::CreateThread(nullptr, 64 * 1024, KeepReportLimit, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread == nullptr)
+    {
+        ::CloseHandle(limitStarted);
+        limitStarted = nullptr;
+        return;
+    }
+    ::CloseHandle(thread);
+}
+
+void LimitCrashReport(const CrashInformation& crash, unsigned seconds)
+{
+    if (limitStarted == nullptr)
+        return;
+    limitedCrash = crash;
+    limitMilliseconds.store(seconds * 1000u);
+    ::SetEvent(limitStarted);
 }
 
 void PrepareThreadForCrashes()

@@ -57,3 +57,19 @@ TEST(CrashReport, ACrashInTheCrashReporterEndsTheProcessAsTheFirstCrash)
         EXPECT_EQ(result.signal, SIGSEGV);
     }
 }
+
+// A crash reporter that never returns (it waits for a lock the crash left taken) is left
+// behind after its time limit: the process ends as the kernel thread's crash ends it,
+// instead of keeping whoever waits for it waiting for good.
+TEST(SlowCrashReport, AReporterThatNeverReturnsIsLeftBehindAfterItsTimeLimit)
+{
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reports the kernel thread's fault itself";
+#endif
+    ProgramSandbox sandbox(ProgramSandbox::Layout{true, true, false});
+    boost::filesystem::copy_file(KORVANE_HANGING_CRASH_HANDLER, sandbox.ProgramFolder() / "KorvaneCrashHandler.so");
+    const auto result = sandbox.Run({"--silent"}, "crash=1,step_ms=0");
+    ASSERT_FALSE(result.exited);
+    // Not killed by the run's time limit (SIGKILL), which is longer than the reporter's.
+    EXPECT_EQ(result.signal, SIGSEGV);
+}

@@ -277,10 +277,11 @@ TEST_F(WindowsProgram, KernelThreadsCrashingAtOnceWriteOneReport)
 
 // A crash reporter that crashes while it reports (a fault in PostBug, an abort() there):
 // the process ends at once with the kernel thread's crash code, rather than waiting for
-// good behind its own report.
+// good behind its own report. One that never returns is left behind after its time limit,
+// and the process ends the same way.
 TEST_F(WindowsProgram, ACrashInTheCrashReporterEndsTheProcessAsTheFirstCrash)
 {
-    for (const char* library : {KORVANE_FAULTING_CRASH_HANDLER, KORVANE_ABORTING_CRASH_HANDLER})
+    for (const char* library : {KORVANE_FAULTING_CRASH_HANDLER, KORVANE_ABORTING_CRASH_HANDLER, KORVANE_HANGING_CRASH_HANDLER})
     {
         SCOPED_TRACE(library);
         Testing::TempFolder folder;
