@@ -3,6 +3,7 @@
 // program's, its usage text and the documentation), which outcome wins over which, and how
 // long a run is waited for once the program is asked to end.
 
+#include "app/CrashFilter.h"
 #include "app/ExitCode.h"
 #include "app/ProgramArguments.h"
 #include "app/SilentOutcome.h"
@@ -139,5 +140,17 @@ TEST(DeploymentFacts, TheDocumentationGivesTheTimeARunIsWaitedForAtTheEnd)
     EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/deployment.md").find(seconds + " seconds at most"),
               std::string::npos);
     EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/windows.md").find(seconds + " s from the request"),
+              std::string::npos);
+}
+
+// And with this one for a run that crashed while its crash reporter never returns.
+TEST(DeploymentFacts, TheDocumentationGivesTheTimeACrashReportIsWaitedFor)
+{
+    const std::string seconds = std::to_string(kCrashReportTimeLimitSeconds);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/deployment.md").find("returned after " + seconds + " seconds"),
+              std::string::npos);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/windows.md").find("left behind after " + seconds + " s"),
+              std::string::npos);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/architecture.md").find("returned after " + seconds + " s"),
               std::string::npos);
 }
