@@ -90,6 +90,10 @@ test('a result screen\'s title is read out when it appears, an error with its te
       assert.equal(await announced(wizard), '', 'nothing while the install screen shows');
       await open(wizard);
       assert.equal(await announced(wizard), texts.join(' '));
+      // The title takes the focus for a screen reader's sake; it is no control, so it draws
+      // no focus ring for the eye (a result shown without a click would have one).
+      await wizard.page.waitForFunction(() => document.activeElement.matches('[announce]'));
+      assert.equal(await wizard.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none');
       await wizard.page.selectOption('.language-select', { label: 'Deutsch' });
       await wizard.settle();
       assert.equal(await announced(wizard), texts.map((text) => german[text]).join(' '));
