@@ -1,6 +1,7 @@
 #include "app/CleanRoom.h"
 
 #include "app/ExitCode.h"
+#include "app/WindowFiles.h"
 #include "common/Log.h"
 #include "common/LoggingInitialization.h"
 #include "common/PathText.h"
@@ -11,6 +12,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace KorvaneUpdater
 {
@@ -34,9 +36,11 @@ std::optional<int> RunFromCleanRoomWhereNeeded()
         KorvaneCommon::SuiteFolders::LogSecuredFolder(secured);
         if (secured.usable)
         {
-            const Platform::CleanRoomRun run = Platform::RunInCleanRoom(
-                rooms.wstring(),
-                {Platform::kKernelLibraryName, Platform::kCrashHandlerLibraryName, Platform::kWindowLibraryName});
+            std::vector<std::wstring> files{Platform::kKernelLibraryName, Platform::kCrashHandlerLibraryName,
+                                            Platform::kWindowLibraryName};
+            for (const wchar_t* const* file = kWindowFiles; *file != nullptr; ++file)
+                files.emplace_back(*file);
+            const Platform::CleanRoomRun run = Platform::RunInCleanRoom(rooms.wstring(), files);
             if (!run.removed)
                 LOG_ERROR(L"the clean room was not removed. path=" << PathHelper::Text(run.room));
             if (run.started)

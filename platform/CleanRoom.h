@@ -30,8 +30,9 @@ struct CleanRoomRun
 };
 
 // Makes a new folder in `parent` (a folder only administrators and SYSTEM can write)
-// with the same list, copies the program and the `libraries` beside it (names; a missing
-// one is left out) into it, checks each copy against what was read, starts the copy with
-// the process's own arguments, waits for its end and removes the folder.
+// with the same list, copies the program and the `libraries` beside it (paths relative
+// to the program's folder, `\` between their parts, in subfolders too; a missing one is
+// left out) into it, checks each copy against what was read, starts the copy with the
+// process's own arguments, waits for its end and removes the folder.
 CleanRoomRun RunInCleanRoom(const std::wstring& parent, const std::vector<std::wstring>& libraries);
 }

@@ -5,6 +5,7 @@
 #include "platform/ModulePath.h"
 #include "platform/TrustedFolder.h"
 
+#include "platform/win32/CleanRoomCopies.h"
 #include "platform/win32/FolderSecurity.h"
 #include "platform/win32/Handle.h"
 #include "platform/win32/WindowsApi.h"
@@ -40,73 +41,6 @@ bool SamePath(const std::wstring& a, const std::wstring& b)
            CSTR_EQUAL;
 }
 
-// The whole file; false with the last error set (ERROR_FILE_NOT_FOUND for a missing one).
-bool ReadWhole(const std::wstring& path, std::string& bytes)
-{
-    Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file.Valid() || !::GetFileSizeEx(file.Get(), &size))
-        return false;
-    if (size.QuadPart > 0x40000000)
-    {
-        ::SetLastError(ERROR_FILE_TOO_LARGE);
-        return false;
-    }
-    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() && (!::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
-    {
-        if (::GetLastError() == ERROR_SUCCESS)
-            ::SetLastError(ERROR_HANDLE_EOF);
-        return false;
-    }
-    return true;
-}
-
-// Writes a new file (never one that is there) and reads it back: the copy must be what
-// was read from the original, byte for byte.
-bool WriteChecked(const std::wstring& path, const std::string& bytes)
-{
-    {
-        Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        if (!file.Valid() ||
-            (!bytes.empty() && (!::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                             nullptr) ||
-                                written != bytes.size())) ||
-            !::FlushFileBuffers(file.Get()))
-            return false;
-    }
-    std::string back;
-    if (!ReadWhole(path, back))
-        return false;
-    if (back != bytes)
-    {
-        ::SetLastError(ERROR_FILE_CORRUPT);
-        return false;
-    }
-    return true;
-}
-
-// Deletes what was copied and the room; a virus scanner may hold a new file for a moment.
-bool Remove(const std::wstring& room, const std::vector<std::wstring>& copies)
-{
-    bool removed = true;
-    for (const std::wstring& copy : copies)
-    {
-        bool deleted = false;
-        for (int attempt = 0; attempt < 40 && !deleted; ++attempt)
-        {
-            deleted = ::DeleteFileW(copy.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
-            if (!deleted)
-                ::Sleep(50);
-        }
-        removed = removed && deleted;
-    }
-    return ::RemoveDirectoryW(room.c_str()) && removed;
-}
 }
 
 bool ProgramFolderOpenToOthers(const std::wstring& programFolder)
@@ -143,31 +77,10 @@ CleanRoomRun RunInCleanRoom(const std::wstring& parent, const std::vector<std::w
     if (!::CreateDirectoryW(run.room.c_str(), &attributes))
         return fail();
 
-    std::vector<std::wstring> copies;
     std::vector<std::wstring> names{NameOf(program)};
     names.insert(names.end(), libraries.begin(), libraries.end());
-    bool copied = true;
-    for (const std::wstring& name : names)
-    {
-        std::string bytes;
-        if (!ReadWhole(folder + L"\\" + name, bytes))
-        {
-            if (::GetLastError() == ERROR_FILE_NOT_FOUND && &name != &names.front())
-                continue; // a library this installation does not have
-            copied = false;
-            break;
-        }
-        const std::wstring copy = run.room + L"\\" + name;
-        const bool written = WriteChecked(copy, bytes);
-        const DWORD error = ::GetLastError();
-        copies.push_back(copy);
-        if (!written)
-        {
-            ::SetLastError(error);
-            copied = false;
-            break;
-        }
-    }
+    Detail::CleanRoomCopies made;
+    const bool copied = Detail::CopyIntoCleanRoom(folder, run.room, names, made);
 
     if (copied)
     {
@@ -196,7 +109,7 @@ CleanRoomRun RunInCleanRoom(const std::wstring& parent, const std::vector<std::w
     }
     if (!run.started)
         run.error = ::GetLastError() != ERROR_SUCCESS ? ::GetLastError() : ERROR_GEN_FAILURE;
-    run.removed = Remove(run.room, copies);
+    run.removed = Detail::RemoveCleanRoom(run.room, made);
     return run;
 }
 }

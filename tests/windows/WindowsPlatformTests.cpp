@@ -19,6 +19,7 @@
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
 
+#include "platform/win32/CleanRoomCopies.h"
 #include "platform/win32/WindowsApi.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -345,4 +346,69 @@ TEST(WindowsRestart, TheShutdownPrivilegeIsEnabledInTheProcessToken)
     ASSERT_TRUE(::PrivilegeCheck(token, &privileges, &enabled));
     ::CloseHandle(token);
     EXPECT_TRUE(enabled);
+}
+
+// A clean room gets the program and what it loads, in subfolders too (the web engine's
+// process, resources and plug-ins), each copy read back; a name that could reach out of
+// either folder is refused before anything is read; and removing the room leaves nothing.
+TEST(WindowsCleanRoom, CopiesIntoSubfoldersAndRemovesThemAgain)
+{
+    Testing::TempFolder source;
+    Testing::TempFolder parent;
+    const std::vector<std::pair<std::wstring, std::string>> present{
+        {L"program.exe", "MZ program"},
+        {L"Qt5Core.dll", std::string("MZ\0core", 8)},
+        {L"platforms\\qwindows.dll", "MZ plug-in"},
+        {L"translations\\qtwebengine_locales\\de.pak", ""},
+        {L"resources\\icudtl.dat", "data"}};
+    for (const auto& [name, bytes] : present)
+    {
+        const boost::filesystem::path path = source.Path() / name;
+        boost::filesystem::create_directories(path.parent_path());
+        Testing::WriteFile(path, bytes);
+    }
+    std::vector<std::wstring> names;
+    for (const auto& entry : present)
+        names.push_back(entry.first);
+    names.insert(names.begin() + 2, L"missing.dll");
+    names.push_back(L"imageformats\\qjpeg.dll"); // left out, with its folder
+
+    const std::wstring room = (parent.Path() / L"room").wstring();
+    ASSERT_TRUE(::CreateDirectoryW(room.c_str(), nullptr));
+    Platform::Detail::CleanRoomCopies made;
+    ASSERT_TRUE(Platform::Detail::CopyIntoCleanRoom(source.Path().wstring(), room, names, made)) << ::GetLastError();
+    for (const auto& [name, bytes] : present)
+        EXPECT_EQ(Testing::ReadFile(boost::filesystem::path(room) / name), bytes) << Platform::WideToUtf8(name);
+    EXPECT_FALSE(boost::filesystem::exists(boost::filesystem::path(room) / L"missing.dll"));
+    EXPECT_FALSE(boost::filesystem::exists(boost::filesystem::path(room) / L"imageformats"));
+    EXPECT_EQ(made.files.size(), present.size());
+    EXPECT_EQ(made.folders.size(), 4u); // platforms, translations, its locales, resources
+    EXPECT_TRUE(Platform::Detail::RemoveCleanRoom(room, made));
+    EXPECT_FALSE(boost::filesystem::exists(room));
+
+    // Refused, and nothing read or made: each would leave the folder it is relative to.
+    Testing::WriteFile(parent.Path() / L"outside.dll", "MZ outside");
+    for (const std::wstring& name : {std::wstring(L"..\\outside.dll"), std::wstring(L"sub\\..\\..\\outside.dll"),
+                                     std::wstring(L"C:\\outside.dll"), std::wstring(L"\\outside.dll"),
+                                     std::wstring(L"sub/../outside.dll"), std::wstring(L".\\program.exe"),
+                                     std::wstring(L"sub\\\\program.exe"), std::wstring(L"program.exe:stream"),
+                                     std::wstring()})
+    {
+        SCOPED_TRACE(Platform::WideToUtf8(name));
+        const std::wstring again = (parent.Path() / L"again").wstring();
+        ASSERT_TRUE(::CreateDirectoryW(again.c_str(), nullptr));
+        Platform::Detail::CleanRoomCopies refused;
+        EXPECT_FALSE(Platform::Detail::CopyIntoCleanRoom(source.Path().wstring(), again, {L"program.exe", name}, refused));
+        EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
+        EXPECT_EQ(refused.files.size(), 1u);
+        EXPECT_TRUE(refused.folders.empty());
+        EXPECT_TRUE(Platform::Detail::RemoveCleanRoom(again, refused));
+    }
+
+    // The program itself must be there.
+    const std::wstring empty = (parent.Path() / L"empty").wstring();
+    ASSERT_TRUE(::CreateDirectoryW(empty.c_str(), nullptr));
+    Platform::Detail::CleanRoomCopies none;
+    EXPECT_FALSE(Platform::Detail::CopyIntoCleanRoom(source.Path().wstring(), empty, {L"absent.exe"}, none));
+    EXPECT_TRUE(Platform::Detail::RemoveCleanRoom(empty, none));
 }
