@@ -357,7 +357,7 @@ TEST(WindowsCleanRoom, CopiesIntoSubfoldersAndRemovesThemAgain)
     Testing::TempFolder parent;
     const std::vector<std::pair<std::wstring, std::string>> present{
         {L"program.exe", "MZ program"},
-        {L"Qt5Core.dll", std::string("MZ\0core", 8)},
+        {L"Qt5Core.dll", std::string("MZ\0core", 7)},
         {L"platforms\\qwindows.dll", "MZ plug-in"},
         {L"translations\\qtwebengine_locales\\de.pak", ""},
         {L"resources\\icudtl.dat", "data"}};
