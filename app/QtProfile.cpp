@@ -2,8 +2,6 @@
 
 #include "common/Log.h"
 
-#include <QWebEngineProfile>
-
 namespace KorvaneCommon
 {
 namespace QtProfile
@@ -16,8 +14,7 @@ void Configure()
         LOG_ERROR(L"no qwebengine profile");
         return;
     }
-    profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    ApplySettings(profile);
 }
 }
 }

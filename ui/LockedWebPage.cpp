@@ -3,26 +3,15 @@
 #include "common/Log.h"
 #include "ui/EmbeddedPage.h"
 #include "ui/EmbeddedRequestInterceptor.h"
+#include "ui/LockedPageSettings.h"
 
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 namespace KorvaneUpdater
 {
 LockedWebPage::LockedWebPage(QObject* parent) : QWebEnginePage(parent)
 {
-    QWebEngineSettings* s = settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    LockPageSettings(settings());
     profile()->setUrlRequestInterceptor(EmbeddedRequestInterceptor::Instance());
 }
 

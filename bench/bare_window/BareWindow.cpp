@@ -16,12 +16,14 @@
 // from a worker thread through a queued connection (perSecond 0: as fast as possible;
 // Stop ends it early); Ping() answers at once, for click round trips.
 
+#include "app/QtProfile.h"
+#include "ui/LockedPageSettings.h"
+
 #include <QApplication>
 #include <QThread>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <atomic>
@@ -108,9 +110,7 @@ int main(int argc, char** argv)
     const bool updaterSettings = argc > 1 && std::strcmp(argv[1], "--updater-settings") == 0;
     if (updaterSettings)
     {
-        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        KorvaneCommon::QtProfile::ApplySettings(QWebEngineProfile::defaultProfile());
     }
 
     QWidget window;
@@ -121,18 +121,7 @@ int main(int argc, char** argv)
     if (updaterSettings)
     {
         auto* page = new QWebEnginePage(view);
-        QWebEngineSettings* s = page->settings();
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-        s->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-        s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        KorvaneUpdater::LockPageSettings(page->settings());
         view->setPage(page);
     }
 
