@@ -6,7 +6,7 @@
 #include "common/OptionFiles.h"
 #include "common/PathText.h"
 #include "common/SuiteFolders.h"
-#include "platform/FileAccess.h"
+#include "platform/HeldFolder.h"
 #include "platform/LastError.h"
 #include "platform/TextConversion.h"
 
@@ -103,8 +103,10 @@ void SaveLocale(std::size_t id)
             return;
 
         // Every user may change the choice (on Linux the file is replaced as a whole, so
-        // that a failed write leaves the previous choice, or no file, and never an empty one).
-        if (!Platform::WriteSharedFile(path.wstring(), std::to_string(id)))
+        // that a failed write leaves the previous choice, or no file, and never an empty
+        // one). Written through the folder held, never through a link at the name or a
+        // folder swapped for one since it was judged.
+        if (!folder.folder || !folder.folder->WriteSharedFile(path.filename().wstring(), std::to_string(id)))
         {
             // Read before the log statement, whose own system calls may change it.
             const Platform::ErrorCode error = Platform::GetLastError();

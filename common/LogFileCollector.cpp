@@ -1,7 +1,7 @@
 #include "common/LogFileCollector.h"
 
 #include "common/PathText.h"
-#include "platform/FileAccess.h"
+#include "platform/HeldFolder.h"
 #include "platform/ProcessInfo.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -35,13 +35,14 @@ bool MatchesTimeShape(const std::string& name)
 }
 
 LogFileCollector::LogFileCollector(fs::path folder, std::wstring stem, unsigned long processId,
-                                   std::uint64_t maxSize, int maxFiles)
+                                   std::uint64_t maxSize, int maxFiles, std::shared_ptr<Platform::HeldFolder> held)
     : folder_(std::move(folder)),
       stem_(std::move(stem)),
       stemText_(PathHelper::MessageText(fs::path(stem_))),
       processId_(processId),
       maxSize_(maxSize),
-      maxFiles_(maxFiles > 0 ? static_cast<std::size_t>(maxFiles) : 1)
+      maxFiles_(maxFiles > 0 ? static_cast<std::size_t>(maxFiles) : 1),
+      held_(std::move(held))
 {
 }
 
@@ -109,10 +110,13 @@ void LogFileCollector::MakeRoom(const fs::path& incoming, const std::vector<LogF
         }
     }
 
+    const std::shared_ptr<Platform::HeldFolder> folder =
+        held_ || deletable.empty() ? held_ : Platform::HeldFolder::Open(folder_.wstring(), folder_.wstring());
     const auto remove = [&](const LogFile& file) {
-        // Only a regular file itself: whatever has taken its name meanwhile (a link, a
-        // folder) stays. Already gone is as good as deleted.
-        Platform::DeleteRegularFile(file.path.wstring());
+        // Only a regular file itself, in the folder held: whatever has taken its name
+        // meanwhile (a link, a folder) stays. Already gone is as good as deleted.
+        if (folder)
+            folder->DeleteRegularFile(file.path.filename().wstring());
         total -= file.size;
         --count;
     };

@@ -4,9 +4,15 @@
 #include <boost/log/sinks/text_file_backend.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace Platform
+{
+class HeldFolder;
+}
 
 namespace Log
 {
@@ -23,8 +29,10 @@ namespace Log
 class LogFileCollector : public boost::log::sinks::file::collector
 {
 public:
+    // `held`, when given, is `folder` held open: files are deleted relative to it. Without
+    // it the folder is opened for each clean-up.
     LogFileCollector(boost::filesystem::path folder, std::wstring stem, unsigned long processId,
-                     std::uint64_t maxSize, int maxFiles);
+                     std::uint64_t maxSize, int maxFiles, std::shared_ptr<Platform::HeldFolder> held = nullptr);
 
     void store_file(const boost::filesystem::path& file) override;
     std::uintmax_t scan_for_files(boost::log::sinks::file::scan_method method,
@@ -56,6 +64,7 @@ private:
     const unsigned long processId_;
     const std::uint64_t maxSize_;
     const std::size_t maxFiles_;
+    const std::shared_ptr<Platform::HeldFolder> held_;
 
     std::mutex mutex_;
 };

@@ -116,7 +116,8 @@ Logger::Logger()
     InstallGlobalAttributes();
 }
 
-Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles)
+Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles,
+               std::shared_ptr<Platform::HeldFolder> held)
 {
     const unsigned long processId = Platform::CurrentProcessId();
     // The name is made in the system's own form of paths (wide on Windows), so that a
@@ -135,7 +136,7 @@ Logger::Logger(const boost::filesystem::path& folder, Level::Enum level, std::ui
         keywords::enable_final_rotation = true,
         keywords::auto_flush = true);
     backend->set_file_collector(boost::make_shared<LogFileCollector>(
-        folder, stem.wstring(), processId, sizeLimit, maxFiles));
+        folder, stem.wstring(), processId, sizeLimit, maxFiles, std::move(held)));
     backend->scan_for_files(sinks::file::scan_matching, true);
 
     auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_file_backend>>(backend);

@@ -8,6 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+
+namespace Platform
+{
+class HeldFolder;
+}
 
 namespace Log
 {
@@ -34,7 +40,10 @@ std::wostream& operator<<(std::wostream& stream, Enum level);
 class Logger : public boost::log::sources::wseverity_logger<Level::Enum>
 {
 public:
-    Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles);
+    // `held`, when given, is `folder` held open (platform/HeldFolder.h): old log files are
+    // deleted through it.
+    Logger(const boost::filesystem::path& folder, Level::Enum level, std::uint64_t sizeLimit, int maxFiles,
+           std::shared_ptr<Platform::HeldFolder> held = nullptr);
     // A logger without a file of its own: the global attributes only, for a sink added
     // later (the run's own log file when the log folder cannot be used).
     Logger();

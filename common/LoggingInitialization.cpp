@@ -54,7 +54,8 @@ void InitializeLogging()
         std::wstring name;
         Platform::ReadEnvironmentVariable(L"KORVANE_LOG_LEVEL", name);
         const Log::Level::Enum level = Log::LevelFromName(name);
-        auto logger = std::make_shared<Log::Logger>(folder, level, Log::SizeLimitFor(level), Log::kMaxLogFiles);
+        auto logger = std::make_shared<Log::Logger>(folder, level, Log::SizeLimitFor(level), Log::kMaxLogFiles,
+                                                    secured.folder);
         // Held for the rest of the run, which writes and deletes in it.
         static std::shared_ptr<void> held;
         held = secured.held;

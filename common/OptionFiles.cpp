@@ -3,7 +3,7 @@
 #include "common/Log.h"
 #include "common/PathText.h"
 #include "common/SuiteFolders.h"
-#include "platform/FileAccess.h"
+#include "platform/HeldFolder.h"
 #include "platform/LastError.h"
 
 namespace KorvaneCommon
@@ -32,7 +32,10 @@ boost::filesystem::path FirstRunFile()
 
 ReadResult ReadContent(const boost::filesystem::path& path, std::size_t limit, std::string& content)
 {
-    if (Platform::ReadRegularFile(path.wstring(), limit, content))
+    // Through the folder held, so that neither a link at the name nor a folder swapped
+    // for one on the way leads the read elsewhere.
+    const std::shared_ptr<Platform::HeldFolder> folder = SuiteFolders::OpenToRead(path.parent_path());
+    if (folder && folder->ReadRegularFile(path.filename().wstring(), limit, content))
         return ReadResult::Read;
     if (Platform::GetLastError() != Platform::kErrorFileTooLarge)
         return ReadResult::NotOpened;

@@ -35,9 +35,11 @@ enum class ReadResult
     TooLarge,
 };
 
-// The whole content of a regular file of at most `limit` bytes, read in one piece
-// (others may read and write it meanwhile); never waits for a FIFO or a device. The
-// content is only set when the result is Read.
+// The whole content of a regular file of at most `limit` bytes (a file of the suite's
+// folders under the common application data), read in one piece (others may read and
+// write it meanwhile) through its folder held open: never through a link or reparse
+// point, at its name or on the way to it, nor a file with another name (a hard link);
+// never waits for a FIFO or a device. The content is only set when the result is Read.
 ReadResult ReadContent(const boost::filesystem::path& path, std::size_t limit, std::string& content);
 }
 }

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/PathText.h"
 #include "common/Special.h"
+#include "platform/HeldFolder.h"
 #include "platform/SpecialFolder.h"
 #include "platform/TrustedFolder.h"
 
@@ -66,7 +67,14 @@ SecuredFolder SecureFolder(const boost::filesystem::path& folder, bool create)
     result.failed = secured.failed;
     result.error = secured.error;
     result.held = secured.held;
+    result.folder = secured.folder;
     return result;
+}
+
+std::shared_ptr<Platform::HeldFolder> OpenToRead(const boost::filesystem::path& folder)
+{
+    return Platform::HeldFolder::Open(PathHelper::Special::FolderPath(Platform::kCsidlCommonAppData).wstring(),
+                                      folder.wstring());
 }
 
 void LogSecuredFolder(const SecuredFolder& secured)

@@ -4,6 +4,11 @@
 
 #include <memory>
 
+namespace Platform
+{
+class HeldFolder;
+}
+
 // The suite's data folders. Each lookup throws as PathHelper::Special::FolderPath does.
 namespace KorvaneCommon
 {
@@ -34,8 +39,16 @@ struct SecuredFolder
     boost::filesystem::path failed;    // the folder that cannot be used, if any
     unsigned long error = 0;
     std::shared_ptr<void> held; // the folders held open (Windows) while this lives
+    // The folder itself, held, when usable and there: its files are opened through it.
+    std::shared_ptr<Platform::HeldFolder> folder;
 };
 SecuredFolder SecureFolder(const boost::filesystem::path& folder, bool create);
+
+// A suite folder under the common application data held open for reading the files in
+// it: opened through no link or reparse point below the common application data, neither
+// made nor judged (what is read from it counts as a standard user's input). Null, with
+// the platform's last error set, when it cannot be opened so.
+std::shared_ptr<Platform::HeldFolder> OpenToRead(const boost::filesystem::path& folder);
 
 // Logs what SecureFolder found (error records naming the folder moved aside or not used).
 void LogSecuredFolder(const SecuredFolder& secured);

@@ -3,9 +3,11 @@
 #include "common/ExceptionHelper.h"
 #include "common/LocalizationOptions.h"
 #include "common/Log.h"
+#include "common/SuiteFolders.h"
 #include "kernel_bridge/KernelHost.h"
+#include "platform/HeldFolder.h"
 
-#include <boost/filesystem/operations.hpp>
+#include <memory>
 
 #include <string>
 
@@ -16,10 +18,12 @@ void UpdateLanguage()
     LOG_DEBUG(L"update language");
     try
     {
+        // Whatever stands at the saved language's name is the person's choice, left as it
+        // is; but not a link there, nor anything reached through Options that is a link
+        // (or a link on the way to it): the file is never read that way either.
         const boost::filesystem::path path = LocalizationOptions::LocaleFilePath();
-        boost::system::error_code error;
-        const auto status = boost::filesystem::status(path, error);
-        if (status.type() != boost::filesystem::file_not_found && status.type() != boost::filesystem::status_error)
+        const std::shared_ptr<Platform::HeldFolder> folder = SuiteFolders::OpenToRead(path.parent_path());
+        if (folder && folder->HasEntry(path.filename().wstring()))
         {
             LOG_DEBUG(L"language changed by user. skip language detection");
             return;

@@ -14,6 +14,7 @@ constexpr ErrorCode kErrorInvalidHandle = 6;
 constexpr ErrorCode kErrorGenFailure = 31;
 constexpr ErrorCode kErrorDiskFull = 112;
 constexpr ErrorCode kErrorInsufficientBuffer = 122;
+constexpr ErrorCode kErrorInvalidName = 123;
 constexpr ErrorCode kErrorModNotFound = 126;
 constexpr ErrorCode kErrorProcNotFound = 127;
 constexpr ErrorCode kErrorBadExeFormat = 193;

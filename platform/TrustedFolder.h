@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
 #include "platform/LastError.h"
 
 #include <memory>
@@ -22,9 +23,11 @@
 // for `folder` itself; otherwise the chain is not usable. New folders of an elevated run
 // get the program's list: SYSTEM and Administrators full control, Users read and
 // execute, protected from inheritance. The folders of a usable chain stay open without
-// delete sharing for as long as the caller keeps `held`. A run that is not elevated
+// delete sharing for as long as the caller keeps `held` or `folder`, through which the
+// files in `folder` are opened. A run that is not elevated
 // cannot give folders that owner: it uses them as they are, but never through a reparse
-// point. Here (Linux) the folders are the user's own: missing ones are made.
+// point. Here (Linux) the folders are the user's own: missing ones are made, and `folder`
+// is held as a descriptor, opened through no link below `root`.
 namespace Platform
 {
 struct SecuredFolder
@@ -39,6 +42,9 @@ struct SecuredFolder
     // On Windows the folders of a usable chain, held open without delete sharing while
     // this (or a copy) lives: none of them can be renamed, deleted or replaced meanwhile.
     std::shared_ptr<void> held;
+    // `folder` itself, held (and the folders above it with it), when it is usable and
+    // exists; the files in it are opened through this.
+    std::shared_ptr<HeldFolder> folder;
 };
 
 // Without `create`, missing folders are not made: what exists is checked. Only with

@@ -2,13 +2,11 @@
 
 #include "ui/FolderBrowser.h"
 
-#include <QFileDialog>
-
 namespace QtCommon
 {
 QString UIExtensions::ShowSaveFileDialog(QString file_name)
 {
-    return QFileDialog::getSaveFileName(nullptr, tr("Save File"), file_name, QStringLiteral("Xml"));
+    return FolderBrowser::AskSaveFile(tr("Save File"), file_name, QStringLiteral("Xml"));
 }
 
 QString UIExtensions::ShowChooseFolderDialog(bool include_files, bool allow_cd_drive)

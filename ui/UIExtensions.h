@@ -5,7 +5,8 @@
 
 namespace QtCommon
 {
-// Native file and folder dialogs for the page, published as "ui_extensions".
+// File and folder dialogs for the page, published as "ui_extensions" (whose dialogs:
+// ui/FolderBrowser.h).
 class UIExtensions : public QObject
 {
     Q_OBJECT

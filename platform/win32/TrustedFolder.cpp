@@ -321,6 +321,14 @@ SecuredFolder SecureFolder(const std::wstring& root, const std::wstring& folder,
     }
     secured.usable = true;
     secured.held = held;
+    if (!held->empty())
+    {
+        // The folder itself, through which its files are opened, holding those above it.
+        const HANDLE last = held->back().Release();
+        held->pop_back();
+        secured.folder = std::make_shared<HeldFolder>(reinterpret_cast<std::intptr_t>(last), held);
+        secured.held = secured.folder;
+    }
     return secured;
 }
 

@@ -3,8 +3,10 @@
 #include "platform/DriveType.h"
 #include "ui/FolderBrowser.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,70 @@ TEST(FolderBrowser, ConfirmingAFolderReturnsIt)
         });
         EXPECT_EQ(Browse(check).toStdString(), directory.toStdString()) << static_cast<int>(check);
     }
+}
+
+TEST(FolderBrowser, OnlyARunThatIsNotElevatedOnWindowsShowsTheShellsDialog)
+{
+    struct Case
+    {
+        bool onWindows;
+        bool elevated;
+        Dialog dialog;
+    } cases[] = {
+        {true, false, Dialog::Shell},
+        {true, true, Dialog::Own},
+        {false, false, Dialog::Own},
+        {false, true, Dialog::Own},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogFor(c.onWindows, c.elevated), c.dialog) << c.onWindows << " " << c.elevated;
+}
+
+// Qt's own dialogs, as an elevated run on Windows shows them (and every run here): Qt's
+// widgets, and nothing in them renames, deletes or makes an entry; a name to save under
+// comes back without anything being made.
+TEST(FolderBrowser, QtsOwnDialogsChangeNothing)
+{
+    Testing::TempFolder folder;
+    Testing::WriteFile(folder.Path() / "notes.txt", "x");
+    const QString directory = QString::fromStdString(folder.Path().string());
+    const QString saved = QString::fromStdString((folder.Path() / "options.xml").string());
+    const auto inspect = [](QFileDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly));
+        const auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->isReadOnly());
+        const auto* newFolder = dialog->findChild<QAbstractButton*>(QStringLiteral("newFolderButton"));
+        ASSERT_NE(newFolder, nullptr);
+        EXPECT_FALSE(newFolder->isEnabled());
+    };
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        inspect(dialog);
+        if (dialog != nullptr)
+        {
+            dialog->setDirectory(directory);
+            inspect(dialog); // the folder entered is writable, the dialog still is not
+            dialog->reject();
+        }
+    });
+    EXPECT_TRUE(Browse(Check::FolderFixedDrive).isEmpty());
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        inspect(dialog);
+        if (dialog != nullptr)
+        {
+            dialog->selectFile(saved);
+            static_cast<QDialog*>(dialog)->accept(); // the Save button's action
+        }
+    });
+    EXPECT_EQ(AskSaveFile(QStringLiteral("Save File"), QStringLiteral("options.xml"), QStringLiteral("Xml")).toStdString(),
+              saved.toStdString());
+    EXPECT_EQ(Testing::FilesIn(folder.Path()).size(), 1u) << "only notes.txt";
 }
 
 TEST(DriveType, OnlyADrivesRootHasAType)

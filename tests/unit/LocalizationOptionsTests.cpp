@@ -95,6 +95,7 @@ TEST_F(LocalizationOptionsTest, LoadLocaleReadsOnlyARegularFileOfAFewKiB)
     {
         Content,
         LinkToFile,
+        HardLink,
         DanglingLink,
         Fifo,
         Folder,
@@ -109,7 +110,9 @@ TEST_F(LocalizationOptionsTest, LoadLocaleReadsOnlyARegularFileOfAFewKiB)
     } cases[] = {
         {"4 KiB", Kind::Content, "7" + std::string(4095, ' '), 7, "]: locale id=7\n"},
         {"one byte more", Kind::Content, "7" + std::string(4096, ' '), 0, "]: file too large. path=\""},
-        {"a link to a file", Kind::LinkToFile, "5", 5, "]: locale id=5\n"},
+        // Someone else's file under the name: not read.
+        {"a link to a file", Kind::LinkToFile, "5", 0, "]: can't open locale file. path=\""},
+        {"a hard link", Kind::HardLink, "5", 0, "]: can't open locale file. path=\""},
         {"a dangling link", Kind::DanglingLink, "", 0, "]: can't open locale file. path=\""},
         {"a FIFO", Kind::Fifo, "", 0, "]: can't open locale file. path=\""},
         {"a folder", Kind::Folder, "", 0, "]: can't open locale file. path=\""},
@@ -127,6 +130,10 @@ TEST_F(LocalizationOptionsTest, LoadLocaleReadsOnlyARegularFileOfAFewKiB)
         case Kind::LinkToFile:
             Testing::WriteFile(target, c.content);
             boost::filesystem::create_symlink(target, LangFile());
+            break;
+        case Kind::HardLink:
+            Testing::WriteFile(target, c.content);
+            boost::filesystem::create_hard_link(target, LangFile());
             break;
         case Kind::DanglingLink:
             boost::filesystem::create_symlink(target, LangFile());

@@ -2,7 +2,7 @@
 #include "platform/CommandLine.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Environment.h"
-#include "platform/FileAccess.h"
+#include "platform/HeldFolder.h"
 #include "platform/LastError.h"
 #include "platform/ModulePath.h"
 #include "platform/SpecialFolder.h"
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <memory>
 
 using namespace Platform;
 
@@ -181,7 +182,15 @@ TEST(TextConversion, FileNamesKeepEveryByteThroughTheWideForm)
     EXPECT_EQ(boost::filesystem::path(L"\xdc41").string(), "\xef\xbf\xbd");
 }
 
-TEST(FileAccess, ReadsOnlyRegularFilesUpToTheLimit)
+namespace
+{
+std::shared_ptr<HeldFolder> Hold(const boost::filesystem::path& folder)
+{
+    return HeldFolder::Open(folder.wstring(), folder.wstring());
+}
+}
+
+TEST(HeldFolder, ReadsOnlyRegularFilesOfOneNameUpToTheLimit)
 {
     Testing::TempFolder folder;
     const auto at = [&folder](const char* name) { return folder.Path() / name; };
@@ -190,45 +199,53 @@ TEST(FileAccess, ReadsOnlyRegularFilesUpToTheLimit)
     Testing::WriteFile(at("over"), std::string(17, 'x'));
     const std::string big(100000, 'b'); // more than one read
     Testing::WriteFile(at("big"), big);
+    Testing::WriteFile(at("linked"), "34");
+    boost::filesystem::create_hard_link(at("linked"), at("hard link"));
     boost::filesystem::create_symlink(at("small"), at("link"));
     boost::filesystem::create_symlink(at("absent"), at("dangling"));
     boost::filesystem::create_directory(at("folder"));
     Testing::MakeFifo(at("fifo"));
+    const auto held = Hold(folder.Path());
+    const auto devices = Hold("/dev");
+    ASSERT_TRUE(held && devices);
 
     struct Case
     {
-        boost::filesystem::path path;
+        const HeldFolder& folder;
+        std::wstring name;
         std::size_t limit;
         ErrorCode error; // kErrorSuccess: read
         std::string content;
     } cases[] = {
-        {at("small"), 16, kErrorSuccess, "12"},
-        {at("full"), 16, kErrorSuccess, std::string(16, 'x')},
-        {at("over"), 16, kErrorFileTooLarge, ""},
-        {at("big"), big.size(), kErrorSuccess, big},
-        {at("big"), big.size() - 1, kErrorFileTooLarge, ""},
-        {at("link"), 16, kErrorSuccess, "12"},
-        {at("dangling"), 16, kErrorFileNotFound, ""},
-        {at("absent"), 16, kErrorFileNotFound, ""},
-        {at("small") / "x", 16, kErrorPathNotFound, ""},
-        {at("folder"), 16, kErrorBadFileType, ""},
-        {at("fifo"), 16, kErrorBadFileType, ""},
-        {"/dev/zero", 16, kErrorBadFileType, ""},
+        {*held, L"small", 16, kErrorSuccess, "12"},
+        {*held, L"full", 16, kErrorSuccess, std::string(16, 'x')},
+        {*held, L"over", 16, kErrorFileTooLarge, ""},
+        {*held, L"big", big.size(), kErrorSuccess, big},
+        {*held, L"big", big.size() - 1, kErrorFileTooLarge, ""},
+        {*held, L"link", 16, kErrorBadFileType, ""},
+        {*held, L"dangling", 16, kErrorBadFileType, ""},
+        {*held, L"hard link", 16, kErrorTooManyLinks, ""},
+        {*held, L"absent", 16, kErrorFileNotFound, ""},
+        {*held, L"small/x", 16, kErrorInvalidName, ""},
+        {*held, L"..", 16, kErrorInvalidName, ""},
+        {*held, L"folder", 16, kErrorBadFileType, ""},
+        {*held, L"fifo", 16, kErrorBadFileType, ""},
+        {*devices, L"zero", 16, kErrorBadFileType, ""},
     };
     for (const Case& c : cases)
     {
         std::string content = "untouched";
         const ErrorCode error = Testing::WithoutWaitingOn({at("fifo")}, [&] {
-            const bool read = ReadRegularFile(c.path.wstring(), c.limit, content);
-            EXPECT_EQ(read, GetLastError() == kErrorSuccess) << c.path;
+            const bool read = c.folder.ReadRegularFile(c.name, c.limit, content);
+            EXPECT_EQ(read, GetLastError() == kErrorSuccess) << WideToUtf8(c.name);
             return GetLastError();
         });
-        EXPECT_EQ(error, c.error) << c.path << " limit " << c.limit;
-        EXPECT_EQ(content, c.error == kErrorSuccess ? c.content : "untouched") << c.path;
+        EXPECT_EQ(error, c.error) << WideToUtf8(c.name) << " limit " << c.limit;
+        EXPECT_EQ(content, c.error == kErrorSuccess ? c.content : "untouched") << WideToUtf8(c.name);
     }
 }
 
-TEST(FileAccess, WritesANewFileInPlaceOfWhateverIsThere)
+TEST(HeldFolder, WritesANewFileInPlaceOfWhateverIsThere)
 {
     enum class Before
     {
@@ -280,9 +297,11 @@ TEST(FileAccess, WritesANewFileInPlaceOfWhateverIsThere)
             boost::filesystem::create_directory(file);
             break;
         }
+        const auto held = Hold(folder.Path());
+        ASSERT_TRUE(held) << c.name;
         const mode_t umask = ::umask(077);
         const ErrorCode error = Testing::WithoutWaitingOn({file}, [&] {
-            WriteSharedFile(file.wstring(), "12");
+            held->WriteSharedFile(L"lang", "12");
             return GetLastError();
         });
         ::umask(umask);
@@ -309,6 +328,119 @@ TEST(FileAccess, WritesANewFileInPlaceOfWhateverIsThere)
         if (c.before == Before::LinkToFile)
         {
             EXPECT_EQ(Testing::ReadFile(target), "theirs");
+        }
+    }
+}
+
+// Reads, writes and deletes go to the folder first opened, whatever stands at the name
+// and whatever has since taken the folder's place or a folder's above it; a folder that
+// is already a link (or has one on the way) when opened is not opened at all.
+TEST(HeldFolder, NeitherALinkNorAFolderSwappedForOneIsFollowed)
+{
+    enum class Plant
+    {
+        LinkAtTheName,
+        FolderSwappedAfterTheHold,
+        FolderAboveSwappedAfterTheHold,
+        FolderALinkWhenOpened,
+        FolderAboveALinkWhenOpened,
+        FileInPlaceOfTheFolder,
+    };
+    struct Case
+    {
+        const char* name;
+        Plant plant;
+        ErrorCode opened;  // HeldFolder::Open's error, kErrorSuccess when it opens
+        ErrorCode read;    // reading "lang" ("ours" when read)
+        ErrorCode deleted; // deleting "old"
+    } cases[] = {
+        {"a link at the name", Plant::LinkAtTheName, kErrorSuccess, kErrorBadFileType, kErrorBadFileType},
+        {"the folder swapped after the hold", Plant::FolderSwappedAfterTheHold, kErrorSuccess, kErrorSuccess,
+         kErrorSuccess},
+        {"a folder above swapped after the hold", Plant::FolderAboveSwappedAfterTheHold, kErrorSuccess,
+         kErrorSuccess, kErrorSuccess},
+        {"the folder a link when opened", Plant::FolderALinkWhenOpened, kErrorCantResolveFilename, 0, 0},
+        {"a folder above a link when opened", Plant::FolderAboveALinkWhenOpened, kErrorCantResolveFilename, 0, 0},
+        {"a file in place of the folder", Plant::FileInPlaceOfTheFolder, kErrorBadFileType, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Testing::TempFolder root;
+        Testing::TempFolder outside;
+        const auto above = root.Path() / "korvane";
+        const auto folder = above / "Options";
+        boost::filesystem::create_directories(folder);
+        Testing::WriteFile(folder / "lang", "ours");
+        Testing::WriteFile(folder / "old", "ours");
+        // What a link leads to: the same names, someone else's files.
+        boost::filesystem::create_directories(outside.Path() / "Options");
+        for (const auto& theirs : {outside.Path(), outside.Path() / "Options"})
+        {
+            Testing::WriteFile(theirs / "lang", "theirs");
+            Testing::WriteFile(theirs / "old", "theirs");
+        }
+        const auto swap = [](const boost::filesystem::path& path, const boost::filesystem::path& to) {
+            boost::filesystem::rename(path, path.string() + ".moved");
+            boost::filesystem::create_directory_symlink(to, path);
+        };
+        // Where the program's own files are once the plant is made.
+        auto ours = folder;
+        switch (c.plant)
+        {
+        case Plant::LinkAtTheName:
+            boost::filesystem::remove(folder / "lang");
+            boost::filesystem::remove(folder / "old");
+            boost::filesystem::create_symlink(outside.Path() / "lang", folder / "lang");
+            boost::filesystem::create_symlink(outside.Path() / "old", folder / "old");
+            break;
+        case Plant::FolderALinkWhenOpened:
+            swap(folder, outside.Path());
+            break;
+        case Plant::FolderAboveALinkWhenOpened:
+            swap(above, outside.Path());
+            break;
+        case Plant::FileInPlaceOfTheFolder:
+            boost::filesystem::remove_all(folder);
+            Testing::WriteFile(folder, "a file");
+            break;
+        default:
+            break;
+        }
+        const std::shared_ptr<HeldFolder> held = HeldFolder::Open(root.Path().wstring(), folder.wstring());
+        EXPECT_EQ(held != nullptr, c.opened == kErrorSuccess) << c.name;
+        if (!held)
+        {
+            EXPECT_EQ(GetLastError(), c.opened) << c.name;
+            continue;
+        }
+        if (c.plant == Plant::FolderSwappedAfterTheHold)
+        {
+            swap(folder, outside.Path());
+            ours = folder.string() + ".moved";
+        }
+        else if (c.plant == Plant::FolderAboveSwappedAfterTheHold)
+        {
+            swap(above, outside.Path());
+            ours = above.string() + ".moved/Options";
+        }
+
+        std::string content;
+        EXPECT_EQ(held->ReadRegularFile(L"lang", 16, content), c.read == kErrorSuccess) << c.name;
+        EXPECT_EQ(GetLastError(), c.read) << c.name;
+        EXPECT_EQ(content, c.read == kErrorSuccess ? "ours" : "") << c.name;
+        EXPECT_TRUE(held->WriteSharedFile(L"lang", "12")) << c.name << " " << GetLastError();
+        EXPECT_EQ(held->DeleteRegularFile(L"old"), c.deleted == kErrorSuccess) << c.name;
+        EXPECT_EQ(GetLastError(), c.deleted) << c.name;
+
+        EXPECT_EQ(Testing::ReadFile(ours / "lang"), "12") << c.name;
+        EXPECT_EQ(boost::filesystem::exists(boost::filesystem::symlink_status(ours / "old")),
+                  c.deleted != kErrorSuccess)
+            << c.name;
+        // Nothing of theirs read, written or deleted.
+        for (const auto& theirs : {outside.Path(), outside.Path() / "Options"})
+        {
+            EXPECT_EQ(Testing::ReadFile(theirs / "lang"), "theirs") << c.name;
+            EXPECT_EQ(Testing::ReadFile(theirs / "old"), "theirs") << c.name;
         }
     }
 }

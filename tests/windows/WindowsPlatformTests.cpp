@@ -8,7 +8,7 @@
 #include "platform/CrashSignals.h"
 #include "platform/DriveType.h"
 #include "platform/DynamicLibrary.h"
-#include "platform/FileAccess.h"
+#include "platform/HeldFolder.h"
 #include "platform/FolderBrowser.h"
 #include "platform/FileTime.h"
 #include "platform/LastError.h"
@@ -200,50 +200,84 @@ TEST(WindowsCrashes, TakingTheFilterAwayPutsBackTheOneThatWasThere)
     EXPECT_EQ(::SetUnhandledExceptionFilter(outer), SystemFilter);
 }
 
-// Option files are read only when they are regular files within the limit; what else
-// may be found at their names (a folder, a device, a file another program holds without
-// sharing) is refused at once, with the system's code.
+// Option files are read only when they are regular files of one name within the limit,
+// opened relative to their folder held open; what else may be found at their names (a
+// folder, a hard link, a file another program holds without sharing) is refused at once,
+// with the system's code, and a device's name there names no device.
 TEST(WindowsFileAccess, ReadsOnlyRegularFilesUpToTheLimit)
 {
     Testing::TempFolder folder;
-    const auto file = folder.Path() / "lang";
-    Testing::WriteFile(file, "12");
-    const auto large = folder.Path() / "large";
-    Testing::WriteFile(large, std::string(17, '1'));
+    Testing::WriteFile(folder.Path() / "lang", "12");
+    Testing::WriteFile(folder.Path() / "large", std::string(17, '1'));
+    Testing::WriteFile(folder.Path() / "linked", "3");
+    ASSERT_TRUE(::CreateHardLinkW((folder.Path() / "hard link").wstring().c_str(),
+                                  (folder.Path() / "linked").wstring().c_str(), nullptr));
+    boost::filesystem::create_directory(folder.Path() / "folder");
     const auto held = folder.Path() / "held";
     Testing::WriteFile(held, "3");
     const HANDLE holder = ::CreateFileW(held.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const auto opened = Platform::HeldFolder::Open(folder.Path().wstring(), folder.Path().wstring());
+    ASSERT_TRUE(opened) << Platform::GetLastError();
     struct Case
     {
-        std::wstring path;
+        std::wstring name;
         bool read;
         Platform::ErrorCode error;
     } cases[] = {
-        {file.wstring(), true, Platform::kErrorSuccess},
-        {large.wstring(), false, Platform::kErrorFileTooLarge},
-        {folder.Path().wstring(), false, Platform::kErrorAccessDenied}, // a folder opens only with backup semantics
-        {L"NUL", false, Platform::kErrorBadFileType},
-        {L"\\\\.\\NUL", false, Platform::kErrorBadFileType},
-        {held.wstring(), false, ERROR_SHARING_VIOLATION},
-        {(folder.Path() / "missing").wstring(), false, Platform::kErrorFileNotFound},
+        {L"lang", true, Platform::kErrorSuccess},
+        {L"LANG", true, Platform::kErrorSuccess}, // names are matched as the system matches them
+        {L"large", false, Platform::kErrorFileTooLarge},
+        {L"folder", false, Platform::kErrorBadFileType},
+        {L"hard link", false, Platform::kErrorTooManyLinks},
+        {L"held", false, ERROR_SHARING_VIOLATION},
+        {L"missing", false, Platform::kErrorFileNotFound},
+        {L"NUL", false, Platform::kErrorFileNotFound},
+        {L"CON", false, Platform::kErrorFileNotFound},
+        {L"\\\\.\\NUL", false, Platform::kErrorInvalidName},
+        {L"..\\lang", false, Platform::kErrorInvalidName},
+        {L"lang:stream", false, Platform::kErrorInvalidName},
     };
     for (const Case& c : cases)
     {
         std::string content = "before";
-        EXPECT_EQ(Platform::ReadRegularFile(c.path, 16, content), c.read) << Platform::WideToUtf8(c.path);
-        EXPECT_EQ(Platform::GetLastError(), c.error) << Platform::WideToUtf8(c.path);
-        EXPECT_EQ(content, c.read ? "12" : "before") << Platform::WideToUtf8(c.path);
+        EXPECT_EQ(opened->ReadRegularFile(c.name, 16, content), c.read) << Platform::WideToUtf8(c.name);
+        EXPECT_EQ(Platform::GetLastError(), c.error) << Platform::WideToUtf8(c.name);
+        EXPECT_EQ(content, c.read ? "12" : "before") << Platform::WideToUtf8(c.name);
     }
-    // The console, where there is one, is a device as well.
-    std::string content;
-    if (!Platform::ReadRegularFile(L"CON", 16, content))
-    {
-        EXPECT_NE(Platform::GetLastError(), Platform::kErrorSuccess);
-    }
-    EXPECT_TRUE(content.empty());
     ::CloseHandle(holder);
+}
+
+// A folder is opened from the root down, each folder relative to the one above, and only
+// a folder below the root. (Links on the way are planted from Linux, as Wine makes none:
+// tests/windows/planted-redirections.sh.)
+TEST(WindowsFileAccess, AFolderIsOpenedFromTheRootDown)
+{
+    Testing::TempFolder root;
+    Testing::TempFolder outside;
+    const auto folder = root.Path() / "korvane" / "Options";
+    boost::filesystem::create_directories(folder);
+    const auto opened = Platform::HeldFolder::Open(root.Path().wstring(), folder.wstring());
+    ASSERT_TRUE(opened) << Platform::GetLastError();
+    ASSERT_TRUE(opened->WriteSharedFile(L"lang", "7")) << Platform::GetLastError();
+    EXPECT_EQ(Testing::ReadFile(folder / "lang"), "7");
+
+    struct Case
+    {
+        boost::filesystem::path folder;
+        Platform::ErrorCode error;
+    } cases[] = {
+        {root.Path() / "korvane" / "Options" / "lang", Platform::kErrorBadFileType},
+        {root.Path() / "korvane" / "missing", Platform::kErrorFileNotFound},
+        {outside.Path(), Platform::kErrorPathNotFound}, // not below the root
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(Platform::HeldFolder::Open(root.Path().wstring(), c.folder.wstring())) << c.folder;
+        EXPECT_EQ(Platform::GetLastError(), c.error) << c.folder;
+    }
+    EXPECT_TRUE(boost::filesystem::is_empty(outside.Path()));
 }
 
 TEST(WindowsText, WideTextIsUtf16BothWays)

@@ -6,7 +6,7 @@
 #include "common/LocalizationOptions.h"
 #include "common/SuiteFolders.h"
 #include "platform/DynamicLibrary.h"
-#include "platform/FileAccess.h"
+#include "platform/HeldFolder.h"
 #include "platform/LastError.h"
 #include "platform/TextConversion.h"
 #include "support/LogCapture.h"
@@ -254,16 +254,19 @@ TEST(SavedLanguage, AHardLinkOrAFolderAtItsNameIsRefused)
 TEST(WindowsFileAccess, DeletesOnlyARegularFile)
 {
     Testing::TempFolder folder;
-    const auto file = folder.Path() / "2019.01.01_10.00.00.000000_korvaneupdater_pid=1.txt";
+    const auto opened = Platform::HeldFolder::Open(folder.Path().wstring(), folder.Path().wstring());
+    ASSERT_TRUE(opened);
+    const std::wstring name = L"2019.01.01_10.00.00.000000_korvaneupdater_pid=1.txt";
+    const auto file = folder.Path() / name;
     Testing::WriteFile(file, "old");
-    EXPECT_TRUE(Platform::DeleteRegularFile(file.wstring()));
+    EXPECT_TRUE(opened->DeleteRegularFile(name));
     EXPECT_FALSE(boost::filesystem::exists(file));
 
     boost::filesystem::create_directory(file);
-    EXPECT_FALSE(Platform::DeleteRegularFile(file.wstring()));
+    EXPECT_FALSE(opened->DeleteRegularFile(name));
     EXPECT_TRUE(boost::filesystem::is_directory(file));
 
-    EXPECT_FALSE(Platform::DeleteRegularFile((folder.Path() / "missing").wstring()));
+    EXPECT_FALSE(opened->DeleteRegularFile(L"missing"));
     EXPECT_EQ(Platform::GetLastError(), Platform::kErrorFileNotFound);
 }
 

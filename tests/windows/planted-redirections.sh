@@ -10,6 +10,8 @@
 # opens what a link points to even when asked for the link, so the program cannot rename
 # the link itself there and, as it must then, leaves it unused: that is what the rows
 # expect.
+# The saved language is read only relative to its folder, held: not through Options that
+# is a link.
 # The run's own log file (--log) is checked as well: a hard link or a folder that is a link
 # at its path (also a linked working folder that a relative path names) is not written
 # through, and a run whose data folder cannot be used still leaves its outcome there.
@@ -45,7 +47,7 @@ run_from() { # WORKING_FOLDER (a Windows path; empty: this one) KORVANE_SIM [mor
   # program's exit code.
   [ -n "$1" ] && start=(start /wait /d "$1" /unix)
   code=0
-  KORVANE_SIM="$2" KORVANE_LOG_LEVEL=Info "$wine_run" "${start[@]}" "$bin/korvaneupdater.exe" --silent "${@:3}" \
+  KORVANE_SIM="$2" KORVANE_LOG_LEVEL=${log_level:-Info} "$wine_run" "${start[@]}" "$bin/korvaneupdater.exe" --silent "${@:3}" \
     >/dev/null 2>&1 || code=$?
   log=$(cat "$data"/Logs/*.txt 2>/dev/null | tr -d '\r')
 }
@@ -144,6 +146,22 @@ for folder in Logs Options; do
   fi
   end
 done
+
+# A saved language of someone else's (Russian, 7) through Options that is a link: not
+# taken as the person's choice (which would skip the language's detection), since it is
+# never read through the link either; the detected language is not saved through it.
+begin "a saved language through Options that is a link to a folder outside"
+mkdir -p "$outside/Options"
+echo 7 >"$outside/Options/lang"
+ln -s "$outside/Options" "$data/Options"
+before=$(outside_state)
+log_level=Debug run "scenario=LatestVersion,step_ms=0"
+check '[ "$code" = 0 ]' "exit status $code, not 0"
+check '! grep -qF "]: language changed by user. skip language detection" <<<"$log"' \
+  "the language through the link was taken as the saved choice"
+check 'grep -qF "]: language=" <<<"$log"' "the language was not detected"
+not_used_record korvane "korvane antivirus" Options
+end
 
 begin "the --log file is a hard link to a file outside"
 mkdir -p "$deploy"
