@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { pageTests } = require('./support/wizard');
-const { screens, languages, findOverflow } = require('./support/screens');
+const { screens, languages, findLayoutFaults } = require('./support/screens');
 const { accessibilityViolations } = require('./support/accessibility');
 const catalogs = require('../../html/tools/catalogs');
 
@@ -30,7 +30,7 @@ test.describe('every screen in every language', { concurrency: 3 }, () => {
         for (const { code } of checked) {
           await showLanguage(wizard, code);
           const where = `${screen.name} in ${code}`;
-          for (const problem of await wizard.page.evaluate(findOverflow)) problems.push(`${where}: ${problem}`);
+          for (const problem of await wizard.page.evaluate(findLayoutFaults)) problems.push(`${where}: ${problem}`);
           const shown = await wizard.page.evaluate(() => document.body.innerText);
           for (const text of untranslated(code).filter((key) => shown.includes(key))) {
             problems.push(`${where}: "${text}" shows untranslated`);

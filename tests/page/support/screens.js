@@ -16,6 +16,8 @@ const screens = [
   ['welcome-previous-10', {}, (w) => w.detect(3)],
   ['welcome-previous-11', {}, (w) => w.detect(16)],
   ['welcome-reboot', { [`${K}.RebootRequired`]: true }, (w) => w.detect(1)],
+  // The compatible mode's explanation, shown while its link has the focus.
+  ['welcome-install-explained', {}, async (w) => { await w.detect(5); await w.page.focus('.why-compatible'); await w.settle(); }],
   ['welcome-latest', {}, (w) => w.detect(4)],
   ['welcome-corrupted', {}, (w) => w.detect(15)],
   ['welcome-uninstall', {}, (w) => w.detect(9)],
@@ -60,27 +62,96 @@ const screens = [
 // The page's languages with the locale ids the program saves for them.
 const { languages } = require('../../../html/tools/languages');
 
-// Texts that do not fit their box: content wider or taller than the element, or an
-// element reaching outside the page's 782 x 588 area.
-function findOverflow() {
-  const problems = [];
-  const selector = 'button, .button, .title, h1, h2, h3, p, label, .dialog-title, .dialog-text, .link, ' +
-    '.language-select, .description, .component';
-  for (const element of document.querySelectorAll(selector)) {
-    const style = getComputedStyle(element);
-    const box = element.getBoundingClientRect();
-    if (style.visibility === 'hidden' || box.width === 0 || box.height === 0) continue;
-    // The logo's text is there for screen readers only; the picture stands in for it.
-    if (element.closest('.ngdialog-closing') || element.classList.contains('logo')) continue;
-    const name = `${element.tagName.toLowerCase()}.${[...element.classList].join('.')} "${element.textContent.trim().slice(0, 60)}"`;
-    if (style.display !== 'inline' && (element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1)) {
-      problems.push(`${name} overflows its box (${element.scrollWidth}x${element.scrollHeight} in ${element.clientWidth}x${element.clientHeight})`);
+// What a person could not read whole, or reach, in the 782 x 588 page: a text cut by a
+// box that clips (an ellipsis, a line clamp, a fixed size with overflow hidden), a text
+// running out of a box it sits in, a text outside the page, text boxes over one another
+// or over a control they are not part of, a control outside the page or overflowing
+// (a button's label wrapped past its height), a language name the selector cuts, a page
+// that would need a scroll bar. With a dialog open, only the dialog counts; an element
+// placed on its own (absolute or fixed) is checked up to its own box, and a tooltip may
+// lie over the page. Text lines are the text nodes' own boxes (a range's client rects),
+// which keep their full size where a box clips or ends them in an ellipsis.
+function findLayoutFaults() {
+  const page = { left: 0, top: 0, right: 782, bottom: 588 };
+  const faults = [];
+  const dialogs = document.querySelectorAll('.ngdialog:not(.ngdialog-closing) .ngdialog-content');
+  const root = dialogs.length ? dialogs[dialogs.length - 1] : document.querySelector('.wrapper');
+  const name = (e) => `${e.tagName.toLowerCase()}${[...e.classList].filter((c) => !c.startsWith('ng-')).map((c) => `.${c}`).join('')}`;
+  const quote = (text) => `"${text.trim().replace(/\s+/g, ' ').slice(0, 50)}"`;
+  const within = (r, box, slack = 1) => r.left >= box.left - slack && r.top >= box.top - slack
+    && r.right <= box.right + slack && r.bottom <= box.bottom + slack;
+  const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 2
+    && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 2;
+  const shown = (e) => e.checkVisibility({ opacityProperty: true, visibilityProperty: true });
+  const inner = (e) => {
+    const box = e.getBoundingClientRect();
+    const left = box.left + e.clientLeft;
+    const top = box.top + e.clientTop;
+    return { left, top, right: left + e.clientWidth, bottom: top + e.clientHeight };
+  };
+
+  // The texts shown, each with its lines. The logo's text is for screen readers only.
+  const texts = [];
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const parent = node.parentElement;
+    if (!node.data.trim() || !shown(parent) || parent.closest('.logo')) continue;
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    const lines = [...range.getClientRects()].filter((r) => r.width > 0.5 && r.height > 0.5);
+    if (!lines.length) continue;
+    const box = lines.reduce((u, r) => ({ left: Math.min(u.left, r.left), top: Math.min(u.top, r.top),
+      right: Math.max(u.right, r.right), bottom: Math.max(u.bottom, r.bottom) }));
+    texts.push({ node, parent, lines, box, what: `${name(parent)} ${quote(node.data)}`, tip: !!parent.closest('[role=tooltip]') });
+  }
+  for (const { parent, box, what } of texts) {
+    if (!within(box, page, 0.5)) {
+      faults.push(`${what} is outside the page`);
+      continue;
     }
-    if (box.left < -0.5 || box.top < -0.5 || box.right > 782.5 || box.bottom > 588.5) {
-      problems.push(`${name} is cut off at the page's edge`);
+    for (let e = parent; e; e = e.parentElement) {
+      const style = getComputedStyle(e);
+      if ((style.overflowX !== 'visible' || style.overflowY !== 'visible') && !within(box, inner(e))) {
+        faults.push(`${what} is cut by ${name(e)}`);
+        break;
+      }
+      if (!within(box, e.getBoundingClientRect())) {
+        faults.push(`${what} runs out of ${name(e)}`);
+        break;
+      }
+      if (e === root || style.position === 'absolute' || style.position === 'fixed') break;
     }
   }
-  return problems;
+
+  const controls = [...root.querySelectorAll('button, select, input[type=text], .box, .radio')].filter(shown)
+    .map((e) => ({ e, box: e.getBoundingClientRect() })).filter(({ box }) => box.width && box.height);
+  for (const [i, a] of texts.entries()) {
+    for (const b of texts.slice(i + 1)) {
+      if (a.tip === b.tip && a.lines.some((l) => b.lines.some((m) => overlap(l, m)))) faults.push(`${a.what} overlaps ${b.what}`);
+    }
+    for (const { e, box } of controls) {
+      if (!a.tip && !e.contains(a.node) && a.lines.some((l) => overlap(l, box))) faults.push(`${a.what} overlaps ${name(e)}`);
+    }
+  }
+  for (const { e, box } of controls) {
+    if (!within(box, page, 0.5)) faults.push(`${name(e)} is outside the page`);
+    if (e.tagName === 'BUTTON' && (e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)) {
+      faults.push(`${name(e)} ${quote(e.textContent)} overflows (${e.scrollWidth}x${e.scrollHeight} in ${e.clientWidth}x${e.clientHeight})`);
+    }
+  }
+  // A select shows its chosen name only: each name must fit in the room its padding leaves.
+  for (const select of root.querySelectorAll('select')) {
+    const style = getComputedStyle(select);
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const room = select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    for (const option of select.options) {
+      if (measure.measureText(option.text).width > room + 0.5) faults.push(`${name(select)} cuts "${option.text}"`);
+    }
+  }
+  const { scrollWidth, scrollHeight } = document.scrollingElement;
+  if (scrollWidth > page.right + 1 || scrollHeight > page.bottom + 1) faults.push(`the page is ${scrollWidth} x ${scrollHeight}`);
+  return faults;
 }
 
-module.exports = { screens, languages, findOverflow };
+module.exports = { screens, languages, findLayoutFaults };
