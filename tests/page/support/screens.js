@@ -64,10 +64,10 @@ const { languages } = require('../../../html/tools/languages');
 
 // What a person could not read whole, or reach, in the 782 x 588 page: a text cut by a
 // box that clips (an ellipsis, a line clamp, a fixed size with overflow hidden), a text
-// running out of a box it sits in, a text outside the page, text boxes over one another
-// or over a control they are not part of, a control outside the page or overflowing
-// (a button's label wrapped past its height), a language name the selector cuts, a page
-// that would need a scroll bar. With a dialog open, only the dialog counts; an element
+// running out of a box it sits in or onto the border the box draws, a text outside the
+// page, text boxes over one another or over a control they are not part of, a control
+// outside the page or overflowing (a button's label wrapped past its height), a language
+// name the selector cuts, a page that would need a scroll bar. With a dialog open, only the dialog counts; an element
 // placed on its own (absolute or fixed) is checked up to its own box, and a tooltip may
 // lie over the page. Text lines are the text nodes' own boxes (a range's client rects),
 // which keep their full size where a box clips or ends them in an ellipsis.
@@ -83,6 +83,7 @@ function findLayoutFaults() {
   const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 2
     && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 2;
   const shown = (e) => e.checkVisibility({ opacityProperty: true, visibilityProperty: true });
+  const framed = (style) => ['Top', 'Right', 'Bottom', 'Left'].some((side) => parseFloat(style[`border${side}Width`]) > 0);
   const inner = (e) => {
     const box = e.getBoundingClientRect();
     const left = box.left + e.clientLeft;
@@ -117,6 +118,11 @@ function findLayoutFaults() {
       }
       if (!within(box, e.getBoundingClientRect())) {
         faults.push(`${what} runs out of ${name(e)}`);
+        break;
+      }
+      const edge = inner(e);
+      if (framed(style) && !within(box, { left: edge.left + 3, top: edge.top + 3, right: edge.right - 3, bottom: edge.bottom - 3 }, 0)) {
+        faults.push(`${what} touches the border of ${name(e)}`);
         break;
       }
       if (e === root || style.position === 'absolute' || style.position === 'fixed') break;
