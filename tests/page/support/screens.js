@@ -70,8 +70,16 @@ const { languages } = require('../../../html/tools/languages');
 // name the selector cuts, a page that would need a scroll bar. With a dialog open, only the dialog counts; an element
 // placed on its own (absolute or fixed) is checked up to its own box, and a tooltip may
 // lie over the page. Text lines are the text nodes' own boxes (a range's client rects),
-// which keep their full size where a box clips or ends them in an ellipsis.
-function findLayoutFaults() {
+// which keep their full size where a box clips or ends them in an ellipsis. A fade is
+// looked at once it has ended (two of the progress views' slides crossing over one another
+// are no fault), in the same turn, so that no new one starts meanwhile.
+async function findLayoutFaults() {
+  for (;;) {
+    const fading = document.getAnimations()
+      .filter((a) => a.playState === 'running' && a.effect.getComputedTiming().endTime !== Infinity);
+    if (!fading.length) break;
+    await Promise.all(fading.map((a) => a.finished.catch(() => {})));
+  }
   const page = { left: 0, top: 0, right: 782, bottom: 588 };
   const faults = [];
   const dialogs = document.querySelectorAll('.ngdialog:not(.ngdialog-closing) .ngdialog-content');
