@@ -375,6 +375,9 @@ for (const code of languages) {
       // The explanation from the keyboard: it shows on focus, Escape hides it.
       await s.tabTo(screen, (n) => n.name === l.t('Why install in compatible mode?'), 'the explanation');
       await s.updater.waitFor("!!document.querySelector('.popover:not(.ng-hide)')", 'the explanation shown on focus');
+      // Whole in the window, where its link ends a line (English) too.
+      await s.updater.waitFor(`(() => { const r = document.querySelector('.popover').getBoundingClientRect();
+        return r.left >= 0 && r.right <= innerWidth && r.top >= 0; })()`, 'the explanation inside the window');
       s.press('Escape');
       await s.updater.waitFor("!!document.querySelector('.popover.ng-hide')", 'the explanation hidden by Escape');
       s.press('Return');

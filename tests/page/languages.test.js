@@ -1,6 +1,7 @@
 'use strict';
-// Every screen in every language: no text overflows or is cut off by its box, and no
-// WCAG 2.1 A or AA rule is broken (axe-core).
+// Every screen in every language: nothing a person could not read whole or reach (a text
+// cut off, out of its box or over another, a control out of the page: findLayoutFaults),
+// and no WCAG 2.1 A or AA rule broken (axe-core).
 // With KORVANE_SCREENS_OUT=<folder> the screens are also written to <folder>/<code>/;
 // KORVANE_SCREENS_LANGUAGES=de,ru checks those languages only.
 const test = require('node:test');
