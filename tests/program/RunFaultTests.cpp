@@ -132,18 +132,24 @@ TEST(RunFaults, ASecondSignalEndsTheProgramAtOnce)
     EXPECT_EQ(result.signal, SIGINT);
 }
 
+// A kernel that takes longer than the program may wait to stop, and one whose Interrupt
+// never returns.
 TEST(RunFaults, AKernelThatDoesNotStopGetsABoundedWait)
 {
-    ProgramSandbox sandbox;
-    const auto result = sandbox.Run({"--silent"}, "scenario=Install,interrupt_ms=60000", [&](int process) {
-        WaitForJournal(sandbox, "event Started");
-        ::kill(process, SIGTERM);
-    });
-    ASSERT_TRUE(result.exited) << "signal " << result.signal;
-    EXPECT_EQ(result.exitStatus, StatusOf(1602));
-    const std::string log = sandbox.LogText();
-    EXPECT_NE(log.find("the program did not end in time after the termination request"), std::string::npos);
-    EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1602")) << log;
+    for (const std::string simulation : {"interrupt_ms=60000", "hang=Interrupt"})
+    {
+        SCOPED_TRACE(simulation);
+        ProgramSandbox sandbox;
+        const auto result = sandbox.Run({"--silent"}, "scenario=Install," + simulation, [&](int process) {
+            WaitForJournal(sandbox, "event Started");
+            ::kill(process, SIGTERM);
+        });
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, StatusOf(1602));
+        const std::string log = sandbox.LogText();
+        EXPECT_NE(log.find("the program did not end in time after the termination request"), std::string::npos);
+        EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1602")) << log;
+    }
 }
 
 TEST(RunFaults, TheCrashReporterComesOnlyFromTheProgramsFolder)
