@@ -2,6 +2,7 @@
 
 #include "app/UnattendedOptions.h"
 #include "common/Log.h"
+#include "common/RunInProgress.h"
 #include "kernel_bridge/KernelHost.h"
 #include "kernel_bridge/QtKernelWrapperSignals.h"
 
@@ -24,7 +25,13 @@ PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options
                      [this] { outcome_.AnotherInstallationInProgress(); });
     QObject::connect(&kernel, &QtKernelWrapperSignals::InterruptedSignal, &kernel, [this] { outcome_.Interrupted(); });
     QObject::connect(&kernel, &QtKernelWrapperSignals::ErrorSignal, &kernel, [this] { outcome_.Error(); });
-    QObject::connect(&kernel, &QtKernelWrapperSignals::CompleteSignal, &kernel, [this] { outcome_.Complete(); });
+    QObject::connect(&kernel, &QtKernelWrapperSignals::CompleteSignal, &kernel, [this] {
+        // As the page: only a run that was started can have completed.
+        if (KorvaneCommon::RunInProgress::Started())
+            outcome_.Complete();
+        else
+            LOG_ERROR(L"no run was started. the completion is not counted");
+    });
 }
 
 void PassiveRun::PageLost()

@@ -118,6 +118,41 @@ TEST(RunFaults, ATerminationBeforeTheScenarioIsKnownStartsNoRun)
     EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1602")) << sandbox.LogText();
 }
 
+// A kernel whose answers come out of turn: a silent run goes by its first detection and
+// starts one run at most, and an end event before any Start ends nothing (a completion
+// then is no success).
+TEST(RunFaults, AnswersOutOfTurnStartNoSecondRunAndEndNothingUnstarted)
+{
+    struct Case
+    {
+        const char* simulation;
+        int exitCode;
+        long starts;
+        const char* logged;
+    } cases[] = {
+        {"scenario=Install,scenario_again=Uninstall", 0, 1, "]: scenario detected again. scenario=Uninstall. the run goes by the first detection\n"},
+        {"scenario=LatestVersion,scenario_again=Install", 0, 0, "]: scenario detected again. scenario=Install. the run goes by the first detection\n"},
+        {"scenario=none,init_events=Complete", 1603, 0, "]: no run was started. the completion is not counted\n"},
+        {"scenario=LatestVersion,init_events=Complete", 0, 0, "]: no run was started. the completion is not counted\n"},
+        {"scenario=Install,init_events=Complete,outcome=error", 1603, 1, "]: error. description="},
+        {"scenario=none", 1603, 0, "]: exit code=1603\n"},
+        {"scenario=LatestVersion,init_events=Error", 1603, 0, "]: error. description="},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.simulation);
+        ProgramSandbox sandbox;
+        const auto result = sandbox.Run({"--silent"}, std::string(c.simulation) + ",step_ms=0");
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, StatusOf(c.exitCode));
+        const auto journal = sandbox.JournalLines();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "call Start"), c.starts);
+        const std::string log = sandbox.LogText();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=" + std::to_string(c.exitCode))) << log;
+    }
+}
+
 // The kernel takes its time to stop (interrupt_ms) in both cases.
 TEST(RunFaults, ASecondSignalEndsTheProgramAtOnce)
 {
