@@ -187,6 +187,22 @@ TEST(RunFaults, AKernelThatDoesNotStopGetsABoundedWait)
     }
 }
 
+// A kernel whose unload never returns is left behind once the run has ended: the process
+// ends with the run's code.
+TEST(RunFaults, AKernelStuckInItsUnloadIsLeftBehind)
+{
+    ProgramSandbox sandbox;
+    const auto result = sandbox.Run({"--silent"}, "scenario=Install,outcome=error,hang=Unload,step_ms=0");
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, StatusOf(1603));
+    const std::string log = sandbox.LogText();
+    const auto code = log.find("]: exit code=1603\n");
+    const auto hang = log.find("]: hang. call=Release\n");
+    EXPECT_NE(code, std::string::npos) << log;
+    EXPECT_NE(hang, std::string::npos) << log;
+    EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "]: the kernel did not unload in time. it is left behind")) << log;
+}
+
 TEST(RunFaults, TheCrashReporterComesOnlyFromTheProgramsFolder)
 {
     const fs::path rogue = fs::path(KORVANE_ROGUE_CRASH_HANDLER).parent_path();
