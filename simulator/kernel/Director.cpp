@@ -4,6 +4,7 @@
 #include "simulator/kernel/Parameters.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,8 @@ boost::intrusive_ptr<IInstallOptions> Director::GetOptions()
 void Director::Init()
 {
     journal_->Call("Init");
+    if (configuration_.throwIn == Throw::Init)
+        throw std::runtime_error("the kernel failed in Init");
     core_->Init();
 }
 
@@ -94,6 +97,8 @@ bool Director::RebootRequired()
 void Director::Start()
 {
     journal_->Call("Start");
+    if (configuration_.throwIn == Throw::Start)
+        throw std::runtime_error("the kernel failed in Start");
     core_->Start();
 }
 

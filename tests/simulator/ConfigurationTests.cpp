@@ -31,7 +31,7 @@ std::string Describe(const Configuration& c)
         << " init_events=";
     for (const KernelSimulator::EndEvent event : c.initEvents)
         out << static_cast<int>(event) << "+";
-    out << " hang=" << static_cast<int>(c.hang);
+    out << " hang=" << static_cast<int>(c.hang) << " throw=" << static_cast<int>(c.throwIn);
     return out.str();
 }
 
@@ -107,6 +107,8 @@ TEST(SimulatorConfiguration, ParsesKeysAndIgnoresWhatItCannotUse)
         {"init_events=Complete+Started", nullptr, none, {"bad simulation value. key=init_events value=Complete+Started"}},
         {"init_events=", nullptr, none, {"bad simulation value. key=init_events value="}},
         {"hang=Init", nullptr, none, {"bad simulation value. key=hang value=Init"}},
+        {"throw=Start", nullptr, [](Configuration& c) { c.throwIn = KernelSimulator::Throw::Start; }, {}},
+        {"throw=Interrupt", nullptr, none, {"bad simulation value. key=throw value=Interrupt"}},
         {"answer_ms=1500", nullptr, [](Configuration& c) { c.answerMs = 1500; }, {}},
         {"answer_ms=soon", nullptr, none, {"bad simulation value. key=answer_ms value=soon"}},
         {"crash_kind=segv", nullptr, none, {"bad simulation value. key=crash_kind value=segv"}},
