@@ -124,6 +124,17 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
         LOG_ERROR(L"" << ExceptionHelper::CurrentDiagnosticText());
         outcome.Error();
     }
+    // Nothing goes back into the kernel's thread, which may not take an exception.
+    catch (const std::exception& error)
+    {
+        LOG_ERROR(L"" << error.what());
+        outcome.Error();
+    }
+    catch (...)
+    {
+        LOG_ERROR(L"unknown exception");
+        outcome.Error();
+    }
 }
 
 void OnInterrupted(SilentRun& run)

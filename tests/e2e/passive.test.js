@@ -112,6 +112,19 @@ test('a run that fails ends on the errors view: 1603', () =>
     assertJournal(updater, ['call Start', 'event Error Failed to install component AntimalwareEngine. Error code 1603']);
   }, 1603));
 
+test('a kernel whose Init or Start throws: the errors view, no crash, 1603', async (t) => {
+  // Without a detection the scenario is not known.
+  for (const [call, heading] of [['Init', 'Unknown error'], ['Start', 'Installation Error']]) {
+    await t.test(call, () =>
+      passive(`scenario=Install,offer=0,throw=${call},step_ms=5`, async (steps, updater) => {
+        await steps.waitRoute('#/detectErrors');
+        assert.equal(await title(steps, '.view-errors'), heading);
+        assert.match(updater.log(), new RegExp(`\\]: the kernel failed\\. operation=${call}\\. the kernel failed in ${call}\\n`));
+        assert.equal(updater.journal().includes('event Started'), false);
+      }, 1603));
+  }
+});
+
 test('a restart needed before the run shows its screen, restarts nothing and ends with 350', () =>
   passive('scenario=RebootRequired,reboot=1', async (steps, updater) => {
     assert.equal(await title(steps, '.screen-reboot'), 'Reboot Required');

@@ -153,6 +153,24 @@ TEST(RunFaults, AnswersOutOfTurnStartNoSecondRunAndEndNothingUnstarted)
     }
 }
 
+// A kernel call that throws is a failed run; the exception goes no further than the
+// program (not back into the kernel's thread, which raised the detection).
+TEST(RunFaults, AKernelCallThatThrowsIsAFailedRun)
+{
+    for (const std::string call : {"Init", "Start"})
+    {
+        SCOPED_TRACE(call);
+        ProgramSandbox sandbox;
+        const auto result = sandbox.Run({"--silent"}, "scenario=Install,step_ms=0,throw=" + call);
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, StatusOf(1603));
+        const std::string log = sandbox.LogText();
+        EXPECT_NE(log.find("]: the kernel failed in " + call + "\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("kernel thread failed"), std::string::npos) << log;
+        EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1603")) << log;
+    }
+}
+
 // The kernel takes its time to stop (interrupt_ms) in both cases.
 TEST(RunFaults, ASecondSignalEndsTheProgramAtOnce)
 {
