@@ -220,6 +220,8 @@ int RunSilentMode(const RunOptions& options)
         KernelHost::Instance().GetDirector()->WaitForInit();
     }
 
+    if (!run->detected)
+        LOG_ERROR(L"the kernel detected no scenario");
     const bool rebootRequired = run->outcome.Completed() && KernelHost::Instance().GetDirector()->RebootRequired();
     return run->outcome.ExitCode(rebootRequired);
 }

@@ -135,7 +135,7 @@ TEST(RunFaults, AnswersOutOfTurnStartNoSecondRunAndEndNothingUnstarted)
         {"scenario=none,init_events=Complete", 1603, 0, "]: no run was started. the completion is not counted\n"},
         {"scenario=LatestVersion,init_events=Complete", 0, 0, "]: no run was started. the completion is not counted\n"},
         {"scenario=Install,init_events=Complete,outcome=error", 1603, 1, "]: error. description="},
-        {"scenario=none", 1603, 0, "]: exit code=1603\n"},
+        {"scenario=none", 1603, 0, "]: the kernel detected no scenario\n"},
         {"scenario=LatestVersion,init_events=Error", 1603, 0, "]: error. description="},
     };
     for (const Case& c : cases)
