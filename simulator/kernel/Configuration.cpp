@@ -144,6 +144,8 @@ bool Apply(std::string_view key, std::string_view value, Configuration& configur
         ok = ParseEndEvents(value, configuration.initEvents);
     else if (key == "hang")
         ok = ParseChoice(value, {{"Interrupt", Hang::Interrupt}, {"Unload", Hang::Unload}}, configuration.hang);
+    else if (key == "null_options")
+        ok = ParseFlag(value, configuration.nullOptions);
     else if (key == "throw")
         ok = ParseChoice(value, {{"Init", Throw::Init}, {"Start", Throw::Start}}, configuration.throwIn);
     else if (key == "offer")

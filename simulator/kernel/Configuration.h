@@ -53,6 +53,7 @@ struct Configuration
     std::vector<EndEvent> initEvents; // end events the detection raises before its scenario
     Hang hang = Hang::None;
     Throw throwIn = Throw::None;
+    bool nullOptions = false;   // GetOptions returns nothing
     std::int32_t offer = 2;     // partner of the offer; 0: no offer
     bool incompatibles = false; // answer of IncompatiblesDetected
     bool reboot = false;        // answer of RebootRequired
@@ -80,7 +81,7 @@ constexpr const char* kDefaultErrorText = "Failed to install component Antimalwa
 // Reads the list. Keys: scenario (log name or number), offer, incompatibles (0|1),
 // reboot (0|1), language, outcome (complete|error), error_text, disk_full, busy,
 // start_error, step_ms, run_step_ms, journal, crash, progress_events, progress_rate, null_export, interrupt_ms,
-// answer_ms, crash_kind, scenario_again, init_events (names joined by +), hang, throw. Blanks around keys and values are dropped, empty items
+// answer_ms, crash_kind, scenario_again, init_events (names joined by +), hang, throw, null_options (0|1). Blanks around keys and values are dropped, empty items
 // skipped, and a later key wins over an earlier one. An unknown key or a bad value
 // adds a log text to errors and is otherwise ignored. `text` may be null (no list);
 // `lang` is the value of LANG (null when unset) and gives the default language.

@@ -53,6 +53,8 @@ boost::intrusive_ptr<IDirectorSignals> Director::GetSignals()
 boost::intrusive_ptr<IInstallOptions> Director::GetOptions()
 {
     journal_->Call("GetOptions");
+    if (configuration_.nullOptions)
+        return nullptr;
     return options_;
 }
 

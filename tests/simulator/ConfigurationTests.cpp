@@ -31,7 +31,8 @@ std::string Describe(const Configuration& c)
         << " init_events=";
     for (const KernelSimulator::EndEvent event : c.initEvents)
         out << static_cast<int>(event) << "+";
-    out << " hang=" << static_cast<int>(c.hang) << " throw=" << static_cast<int>(c.throwIn);
+    out << " hang=" << static_cast<int>(c.hang) << " throw=" << static_cast<int>(c.throwIn)
+        << " null_options=" << c.nullOptions;
     return out.str();
 }
 
@@ -108,6 +109,7 @@ TEST(SimulatorConfiguration, ParsesKeysAndIgnoresWhatItCannotUse)
         {"init_events=", nullptr, none, {"bad simulation value. key=init_events value="}},
         {"hang=Init", nullptr, none, {"bad simulation value. key=hang value=Init"}},
         {"throw=Start", nullptr, [](Configuration& c) { c.throwIn = KernelSimulator::Throw::Start; }, {}},
+        {"null_options=1", nullptr, [](Configuration& c) { c.nullOptions = true; }, {}},
         {"throw=Interrupt", nullptr, none, {"bad simulation value. key=throw value=Interrupt"}},
         {"answer_ms=1500", nullptr, [](Configuration& c) { c.answerMs = 1500; }, {}},
         {"answer_ms=soon", nullptr, none, {"bad simulation value. key=answer_ms value=soon"}},
