@@ -1,6 +1,7 @@
 #include "app/PassiveRun.h"
 
 #include "app/UnattendedOptions.h"
+#include "common/ExceptionHelper.h"
 #include "common/Log.h"
 #include "common/RunInProgress.h"
 #include "kernel_bridge/KernelHost.h"
@@ -16,8 +17,25 @@ PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options
         if (!IsSilentRunScenario(scenario))
             return;
         LOG_INFO(L"set the options of an unattended run");
-        const boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> director = KernelHost::Instance().GetDirector();
-        SetUnattendedOptions(*director, *director->GetOptions(), options_);
+        // Nothing may leave a Qt slot; a run without its options counts as failed.
+        try
+        {
+            const boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> director = KernelHost::Instance().GetDirector();
+            const boost::intrusive_ptr<KorvaneUpdaterKernel::IInstallOptions> options = director->GetOptions();
+            if (!options)
+                BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+            SetUnattendedOptions(*director, *options, options_);
+        }
+        catch (const boost::exception&)
+        {
+            LOG_ERROR(L"" << ExceptionHelper::CurrentDiagnosticText());
+            outcome_.Error();
+        }
+        catch (const std::exception& error)
+        {
+            LOG_ERROR(L"" << error.what());
+            outcome_.Error();
+        }
     });
     QObject::connect(&kernel, &QtKernelWrapperSignals::NotEnoughDiskSpaceSignal, &kernel,
                      [this] { outcome_.NotEnoughDiskSpace(); });

@@ -107,9 +107,11 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
         return;
 
     boost::intrusive_ptr<IDirector> director = KernelHost::Instance().GetDirector();
-    boost::intrusive_ptr<IInstallOptions> options = director->GetOptions();
     try
     {
+        const boost::intrusive_ptr<IInstallOptions> options = director->GetOptions();
+        if (!options)
+            BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
         SetUnattendedOptions(*director, *options, run.options);
         options->SetView(L"silent");
         if (run.Start(*director))

@@ -31,6 +31,14 @@ boost::intrusive_ptr<IDirector> Director()
     return KernelHost::Instance().GetDirector();
 }
 
+boost::intrusive_ptr<IInstallOptions> Options()
+{
+    boost::intrusive_ptr<IInstallOptions> options = Director()->GetOptions();
+    if (!options)
+        BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+    return options;
+}
+
 // Kernel texts as the page gets them: wide ones unchanged, narrow ones read as UTF-8.
 QString ToQt(const std::wstring& text)
 {
@@ -302,20 +310,20 @@ size_t QtKernelWrapper::LoadLocale()
 void QtKernelWrapper::SetCompatibleInstall(bool compatible_install)
 {
     LOG_DEBUG(L"exec SetCompatibleInstall. compatible install=" << compatible_install);
-    ForPage(L"SetCompatibleInstall", [=] { Director()->GetOptions()->SetCompatibleInstall(compatible_install); });
+    ForPage(L"SetCompatibleInstall", [=] { Options()->SetCompatibleInstall(compatible_install); });
 }
 
 bool QtKernelWrapper::GetCompatibleInstall()
 {
     LOG_DEBUG(L"exec GetCompatibleInstall");
-    return ForPage(L"GetCompatibleInstall", [] { return Director()->GetOptions()->GetCompatibleInstall(); });
+    return ForPage(L"GetCompatibleInstall", [] { return Options()->GetCompatibleInstall(); });
 }
 
 void QtKernelWrapper::SetInstallDirectory(QString install_directory)
 {
     LOG_DEBUG(L"exec SetInstallDirectory. install directory=" << install_directory.toStdWString());
     ForPage(L"SetInstallDirectory", [&] {
-        Director()->GetOptions()->SetInstallDirectory(boost::filesystem::path(install_directory.toStdWString()));
+        Options()->SetInstallDirectory(boost::filesystem::path(install_directory.toStdWString()));
     });
 }
 
@@ -323,62 +331,62 @@ QString QtKernelWrapper::GetInstallDirectory()
 {
     LOG_DEBUG(L"exec GetInstallDirectory");
     return ForPage(L"GetInstallDirectory",
-                   [] { return QString::fromStdWString(Director()->GetOptions()->GetInstallDirectory().wstring()); });
+                   [] { return QString::fromStdWString(Options()->GetInstallDirectory().wstring()); });
 }
 
 void QtKernelWrapper::SetCreateDesktopShortcut(bool create_desktop_shortcut)
 {
     LOG_DEBUG(L"exec SetCreateDesktopShortcut. create desktop shortcut=" << create_desktop_shortcut);
     ForPage(L"SetCreateDesktopShortcut",
-            [=] { Director()->GetOptions()->SetCreateDesktopShortcut(create_desktop_shortcut); });
+            [=] { Options()->SetCreateDesktopShortcut(create_desktop_shortcut); });
 }
 
 bool QtKernelWrapper::GetCreateDesktopShortcut()
 {
     LOG_DEBUG(L"exec GetCreateDesktopShortcut");
-    return ForPage(L"GetCreateDesktopShortcut", [] { return Director()->GetOptions()->GetCreateDesktopShortcut(); });
+    return ForPage(L"GetCreateDesktopShortcut", [] { return Options()->GetCreateDesktopShortcut(); });
 }
 
 void QtKernelWrapper::SetRebootRequired(bool reboot_required)
 {
     LOG_DEBUG(L"exec SetRebootRequired. reboot required=" << reboot_required);
-    ForPage(L"SetRebootRequired", [=] { Director()->GetOptions()->SetRebootRequired(reboot_required); });
+    ForPage(L"SetRebootRequired", [=] { Options()->SetRebootRequired(reboot_required); });
 }
 
 bool QtKernelWrapper::GetRebootRequired()
 {
     LOG_DEBUG(L"exec GetRebootRequired");
-    return ForPage(L"GetRebootRequired", [] { return Director()->GetOptions()->GetRebootRequired(); });
+    return ForPage(L"GetRebootRequired", [] { return Options()->GetRebootRequired(); });
 }
 
 void QtKernelWrapper::SetView(QString view)
 {
     LOG_DEBUG(L"exec SetView. view=" << view.toStdWString());
-    ForPage(L"SetView", [&] { Director()->GetOptions()->SetView(view.toStdWString()); });
+    ForPage(L"SetView", [&] { Options()->SetView(view.toStdWString()); });
 }
 
 QString QtKernelWrapper::GetView()
 {
     LOG_DEBUG(L"exec GetView");
-    return ForPage(L"GetView", [] { return QString::fromStdWString(Director()->GetOptions()->GetView()); });
+    return ForPage(L"GetView", [] { return QString::fromStdWString(Options()->GetView()); });
 }
 
 void QtKernelWrapper::SetRunDesktop(bool run_desktop)
 {
     LOG_DEBUG(L"exec SetRunDesktop. run desktop=" << run_desktop);
-    ForPage(L"SetRunDesktop", [=] { Director()->GetOptions()->SetRunDesktop(run_desktop); });
+    ForPage(L"SetRunDesktop", [=] { Options()->SetRunDesktop(run_desktop); });
 }
 
 void QtKernelWrapper::SetEnableWindowsDefender(bool enable)
 {
     LOG_DEBUG(L"exec SetEnableWindowsDefender. enable=" << enable);
-    ForPage(L"SetEnableWindowsDefender", [=] { Director()->GetOptions()->SetEnableWindowsDefender(enable); });
+    ForPage(L"SetEnableWindowsDefender", [=] { Options()->SetEnableWindowsDefender(enable); });
 }
 
 void QtKernelWrapper::SetEnableWindowsFirewall(bool enable)
 {
     LOG_DEBUG(L"exec SetEnableWindowsFirewall. enable=" << enable);
-    ForPage(L"SetEnableWindowsFirewall", [=] { Director()->GetOptions()->SetEnableWindowsFirewall(enable); });
+    ForPage(L"SetEnableWindowsFirewall", [=] { Options()->SetEnableWindowsFirewall(enable); });
 }
 
 void QtKernelWrapper::ExecUrl(int lid)

@@ -153,19 +153,30 @@ TEST(RunFaults, AnswersOutOfTurnStartNoSecondRunAndEndNothingUnstarted)
     }
 }
 
-// A kernel call that throws is a failed run; the exception goes no further than the
-// program (not back into the kernel's thread, which raised the detection).
+// A kernel call that throws, or options that are not there, is a failed run; the
+// exception goes no further than the program (not back into the kernel's thread, which
+// raised the detection).
 TEST(RunFaults, AKernelCallThatThrowsIsAFailedRun)
 {
-    for (const std::string call : {"Init", "Start"})
+    struct Case
     {
-        SCOPED_TRACE(call);
+        const char* simulation;
+        const char* logged;
+    } cases[] = {
+        {"throw=Init", "]: the kernel failed in Init\n"},
+        {"throw=Start", "]: the kernel failed in Start\n"},
+        {"null_options=1", "std::exception::what: GetOptions returned nothing\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.simulation);
         ProgramSandbox sandbox;
-        const auto result = sandbox.Run({"--silent"}, "scenario=Install,step_ms=0,throw=" + call);
+        const auto result = sandbox.Run({"--silent"}, std::string("scenario=Install,step_ms=0,") + c.simulation);
         ASSERT_TRUE(result.exited) << "signal " << result.signal;
         EXPECT_EQ(result.exitStatus, StatusOf(1603));
         const std::string log = sandbox.LogText();
-        EXPECT_NE(log.find("]: the kernel failed in " + call + "\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_FALSE(HasLine(sandbox.JournalLines(), "event Started"));
         EXPECT_EQ(log.find("kernel thread failed"), std::string::npos) << log;
         EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1603")) << log;
     }
