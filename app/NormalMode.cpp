@@ -42,7 +42,12 @@ int RunNormalMode(int& argc, char** argv, const RunOptions& options)
     if (options.passive)
         passiveOptions.installDirectory = UnattendedInstallDirectory(options);
     else if (options.installDirectory)
-        KernelHost::Instance().GetDirector()->GetOptions()->SetInstallDirectory(*options.installDirectory);
+    {
+        const auto kernelOptions = KernelHost::Instance().GetDirector()->GetOptions();
+        if (!kernelOptions)
+            BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+        kernelOptions->SetInstallDirectory(*options.installDirectory);
+    }
 
     LOG_DEBUG(L"create qapplication");
     QApplication application(argc, argv);

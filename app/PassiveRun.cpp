@@ -1,7 +1,9 @@
 #include "app/PassiveRun.h"
 
 #include "app/UnattendedOptions.h"
+#include "common/ExceptionHelper.h"
 #include "common/Log.h"
+#include "common/RunInProgress.h"
 #include "kernel_bridge/KernelHost.h"
 #include "kernel_bridge/QtKernelWrapperSignals.h"
 
@@ -15,8 +17,25 @@ PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options
         if (!IsSilentRunScenario(scenario))
             return;
         LOG_INFO(L"set the options of an unattended run");
-        const boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> director = KernelHost::Instance().GetDirector();
-        SetUnattendedOptions(*director, *director->GetOptions(), options_);
+        // Nothing may leave a Qt slot; a run without its options counts as failed.
+        try
+        {
+            const boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> director = KernelHost::Instance().GetDirector();
+            const boost::intrusive_ptr<KorvaneUpdaterKernel::IInstallOptions> options = director->GetOptions();
+            if (!options)
+                BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+            SetUnattendedOptions(*director, *options, options_);
+        }
+        catch (const boost::exception&)
+        {
+            LOG_ERROR(L"" << ExceptionHelper::CurrentDiagnosticText());
+            outcome_.Error();
+        }
+        catch (const std::exception& error)
+        {
+            LOG_ERROR(L"" << error.what());
+            outcome_.Error();
+        }
     });
     QObject::connect(&kernel, &QtKernelWrapperSignals::NotEnoughDiskSpaceSignal, &kernel,
                      [this] { outcome_.NotEnoughDiskSpace(); });
@@ -24,7 +43,13 @@ PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options
                      [this] { outcome_.AnotherInstallationInProgress(); });
     QObject::connect(&kernel, &QtKernelWrapperSignals::InterruptedSignal, &kernel, [this] { outcome_.Interrupted(); });
     QObject::connect(&kernel, &QtKernelWrapperSignals::ErrorSignal, &kernel, [this] { outcome_.Error(); });
-    QObject::connect(&kernel, &QtKernelWrapperSignals::CompleteSignal, &kernel, [this] { outcome_.Complete(); });
+    QObject::connect(&kernel, &QtKernelWrapperSignals::CompleteSignal, &kernel, [this] {
+        // As the page: only a run that was started can have completed.
+        if (KorvaneCommon::RunInProgress::Started())
+            outcome_.Complete();
+        else
+            LOG_ERROR(L"no run was started. the completion is not counted");
+    });
 }
 
 void PassiveRun::PageLost()

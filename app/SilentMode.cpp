@@ -11,6 +11,7 @@
 #include "kernel_bridge/KernelEventTable.h"
 #include "kernel_bridge/KernelHost.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,11 @@ struct SilentRun
 
     const RunOptions options;
     SilentOutcome outcome;
+
+    // The run goes by the kernel's first detection, the answer to Init; the silent mode
+    // never asks for another, so a later one starts nothing (a second run, perhaps of
+    // another scenario, would undo or redo the first).
+    std::atomic<bool> detected{false};
 
     std::mutex mutex;
     // Held while the run may be interrupted; dropped before the kernel goes.
@@ -89,15 +95,23 @@ void OnAnotherInstallationInProgress(SilentRun& run)
 void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
 {
     SilentOutcome& outcome = run.outcome;
+    if (run.detected.exchange(true))
+    {
+        LOG_ERROR(L"scenario detected again. scenario=" << Scenario::ToString(static_cast<Scenario::Enum>(scenario))
+                                                         << ". the run goes by the first detection");
+        return;
+    }
     LOG_INFO(L"scenario detected. scenario=" << Scenario::ToString(static_cast<Scenario::Enum>(scenario)));
     outcome.ScenarioDetected(scenario);
     if (!IsSilentRunScenario(scenario))
         return;
 
     boost::intrusive_ptr<IDirector> director = KernelHost::Instance().GetDirector();
-    boost::intrusive_ptr<IInstallOptions> options = director->GetOptions();
     try
     {
+        const boost::intrusive_ptr<IInstallOptions> options = director->GetOptions();
+        if (!options)
+            BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
         SetUnattendedOptions(*director, *options, run.options);
         options->SetView(L"silent");
         if (run.Start(*director))
@@ -110,6 +124,17 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
     catch (const boost::exception&)
     {
         LOG_ERROR(L"" << ExceptionHelper::CurrentDiagnosticText());
+        outcome.Error();
+    }
+    // Nothing goes back into the kernel's thread, which may not take an exception.
+    catch (const std::exception& error)
+    {
+        LOG_ERROR(L"" << error.what());
+        outcome.Error();
+    }
+    catch (...)
+    {
+        LOG_ERROR(L"unknown exception");
         outcome.Error();
     }
 }
@@ -156,7 +181,11 @@ void OnError(SilentRun& run, const std::string& description)
 void OnComplete(SilentRun& run)
 {
     LOG_INFO(L"complete");
-    run.outcome.Complete();
+    // Only a run that was started can have completed.
+    if (KorvaneCommon::RunInProgress::Started())
+        run.outcome.Complete();
+    else
+        LOG_ERROR(L"no run was started. the completion is not counted");
     KorvaneCommon::RunInProgress::Ended();
 }
 
@@ -193,6 +222,8 @@ int RunSilentMode(const RunOptions& options)
         KernelHost::Instance().GetDirector()->WaitForInit();
     }
 
+    if (!run->detected)
+        LOG_ERROR(L"the kernel detected no scenario");
     const bool rebootRequired = run->outcome.Completed() && KernelHost::Instance().GetDirector()->RebootRequired();
     return run->outcome.ExitCode(rebootRequired);
 }

@@ -3,6 +3,7 @@
 #include "app/WindowLibraryLoader.h"
 #include "app/ProgramArguments.h"
 #include "app/ExitCode.h"
+#include "app/KernelUnload.h"
 #include "app/SilentMode.h"
 #include "app/StartSwitches.h"
 #include "app/Termination.h"
@@ -10,7 +11,6 @@
 #include "common/ExceptionHelper.h"
 #include "common/Log.h"
 #include "common/LoggingInitialization.h"
-#include "kernel_bridge/KernelHost.h"
 #include "kernel_bridge/LanguageDetection.h"
 #include "platform/CommandLine.h"
 #include "platform/TextConversion.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     }
     result = Termination::RecordExitCode(result);
 
-    KernelHost::Destroy();
+    UnloadKernel(result);
     Log::Instance::Destroy();
     return result;
 }

@@ -86,6 +86,12 @@ void Refused()
     Feed(RunEnd::Event::Refused);
 }
 
+bool Started()
+{
+    std::lock_guard<std::mutex> lock(stateMutex);
+    return state.run != RunEnd::Run::NotStarted;
+}
+
 void KernelGone()
 {
     std::lock_guard<std::mutex> lock(stateMutex);

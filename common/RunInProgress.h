@@ -27,6 +27,10 @@ void Ended();
 // the Start came while a run went (the kernel then refuses it for that run, which goes on).
 void Refused();
 
+// Whether a run was started (Start called) since the kernel was loaded, whether or not it
+// has ended since: an end event before that ends nothing the program started.
+bool Started();
+
 // The kernel has been released and unloaded: no run goes any more.
 void KernelGone();
 

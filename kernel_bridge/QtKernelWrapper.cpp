@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -28,6 +29,14 @@ using namespace KorvaneUpdaterKernel;
 boost::intrusive_ptr<IDirector> Director()
 {
     return KernelHost::Instance().GetDirector();
+}
+
+boost::intrusive_ptr<IInstallOptions> Options()
+{
+    boost::intrusive_ptr<IInstallOptions> options = Director()->GetOptions();
+    if (!options)
+        BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+    return options;
 }
 
 // Kernel texts as the page gets them: wide ones unchanged, narrow ones read as UTF-8.
@@ -68,6 +77,49 @@ Slot Relay(const std::shared_ptr<EventGate>& gate, QtKernelWrapperSignals* targe
     return [gate, target, signal](const auto&... arguments) {
         gate->Pass([&] { emit(target->*signal)(ToQt(arguments)...); });
     };
+}
+
+// A kernel call made for the page. An exception from it (or from loading the kernel) must
+// not go on into the web channel and Qt, which cannot take one: the process would end.
+// It is logged, and the page gets the answer's default. For a call without an answer, the
+// result is the failure's text when it failed.
+template <class Call>
+auto ForPage(const wchar_t* operation, Call&& call)
+{
+    using Answer = decltype(call());
+    std::optional<QString> failure;
+    try
+    {
+        if constexpr (std::is_void<Answer>::value)
+        {
+            call();
+            return failure;
+        }
+        else
+        {
+            return call();
+        }
+    }
+    catch (const boost::exception& error)
+    {
+        LOG_ERROR(L"the kernel failed. operation=" << operation << L". " << ExceptionHelper::CurrentDiagnosticText());
+        const auto* standard = dynamic_cast<const std::exception*>(&error);
+        failure = QString::fromStdString(standard != nullptr ? standard->what() : "unknown exception");
+    }
+    catch (const std::exception& error)
+    {
+        LOG_ERROR(L"the kernel failed. operation=" << operation << L". " << error.what());
+        failure = QString::fromStdString(error.what());
+    }
+    catch (...)
+    {
+        LOG_ERROR(L"the kernel failed. operation=" << operation << L". unknown exception");
+        failure = QStringLiteral("unknown exception");
+    }
+    if constexpr (std::is_void<Answer>::value)
+        return failure;
+    else
+        return Answer();
 }
 
 // What the GUI thread's log line adds after the signal's name: nothing, or the label
@@ -179,24 +231,27 @@ void QtKernelWrapper::AttachSignalsProxy()
 void QtKernelWrapper::Init()
 {
     LOG_DEBUG(L"exec Init");
-    Director()->Init();
+    // A detection that could not start ends the page's wait for it as a kernel's error would.
+    const auto failed = ForPage(L"Init", [] { Director()->Init(); });
+    if (failed)
+        emit proxy.ErrorSignal(*failed);
 }
 
 void QtKernelWrapper::SetScenario(int scenario)
 {
     LOG_DEBUG(L"exec SetScenario. scenario=" << scenario);
-    Director()->SetScenario(scenario);
+    ForPage(L"SetScenario", [scenario] { Director()->SetScenario(scenario); });
 }
 
 bool QtKernelWrapper::IncompatiblesDetected()
 {
     LOG_DEBUG(L"exec IncompatiblesDetected");
-    return Director()->IncompatiblesDetected();
+    return ForPage(L"IncompatiblesDetected", [] { return Director()->IncompatiblesDetected(); });
 }
 
 bool QtKernelWrapper::RebootRequired()
 {
-    const bool required = Director()->RebootRequired();
+    const bool required = ForPage(L"RebootRequired", [] { return Director()->RebootRequired(); });
     LOG_DEBUG(L"exec is RebootRequired=" << required);
     return required;
 }
@@ -204,32 +259,40 @@ bool QtKernelWrapper::RebootRequired()
 void QtKernelWrapper::Start()
 {
     LOG_DEBUG(L"exec Start");
-    if (!KorvaneCommon::RunInProgress::Start([this] { Director()->Start(); }))
+    bool started = true;
+    // A Start that failed has ended the run (RunInProgress); the page hears of it as of a
+    // kernel's error on Start.
+    const auto failed = ForPage(L"Start", [&started] {
+        started = KorvaneCommon::RunInProgress::Start([] { Director()->Start(); });
+    });
+    if (failed)
+        emit proxy.ErrorSignal(*failed);
+    else if (!started)
         LOG_INFO(L"the program is ending. the run is not started");
 }
 
 void QtKernelWrapper::Interrupt()
 {
     LOG_DEBUG(L"exec Interrupt");
-    Director()->Interrupt();
+    ForPage(L"Interrupt", [] { Director()->Interrupt(); });
 }
 
 bool QtKernelWrapper::IsWindowsDefenderEnabled()
 {
     LOG_DEBUG(L"exec IsWindowsDefenderEnabled");
-    return Director()->IsWindowsDefenderEnabled();
+    return ForPage(L"IsWindowsDefenderEnabled", [] { return Director()->IsWindowsDefenderEnabled(); });
 }
 
 bool QtKernelWrapper::IsWindowsDefenderInstalled()
 {
     LOG_DEBUG(L"exec IsWindowsDefenderInstalled");
-    return Director()->IsWindowsDefenderInstalled();
+    return ForPage(L"IsWindowsDefenderInstalled", [] { return Director()->IsWindowsDefenderInstalled(); });
 }
 
 bool QtKernelWrapper::IsWindowsFirewallEnabled()
 {
     LOG_DEBUG(L"exec IsWindowsFirewallEnabled");
-    return Director()->IsWindowsFirewallEnabled();
+    return ForPage(L"IsWindowsFirewallEnabled", [] { return Director()->IsWindowsFirewallEnabled(); });
 }
 
 void QtKernelWrapper::SaveLocale(size_t locale)
@@ -247,79 +310,83 @@ size_t QtKernelWrapper::LoadLocale()
 void QtKernelWrapper::SetCompatibleInstall(bool compatible_install)
 {
     LOG_DEBUG(L"exec SetCompatibleInstall. compatible install=" << compatible_install);
-    Director()->GetOptions()->SetCompatibleInstall(compatible_install);
+    ForPage(L"SetCompatibleInstall", [=] { Options()->SetCompatibleInstall(compatible_install); });
 }
 
 bool QtKernelWrapper::GetCompatibleInstall()
 {
     LOG_DEBUG(L"exec GetCompatibleInstall");
-    return Director()->GetOptions()->GetCompatibleInstall();
+    return ForPage(L"GetCompatibleInstall", [] { return Options()->GetCompatibleInstall(); });
 }
 
 void QtKernelWrapper::SetInstallDirectory(QString install_directory)
 {
     LOG_DEBUG(L"exec SetInstallDirectory. install directory=" << install_directory.toStdWString());
-    Director()->GetOptions()->SetInstallDirectory(boost::filesystem::path(install_directory.toStdWString()));
+    ForPage(L"SetInstallDirectory", [&] {
+        Options()->SetInstallDirectory(boost::filesystem::path(install_directory.toStdWString()));
+    });
 }
 
 QString QtKernelWrapper::GetInstallDirectory()
 {
     LOG_DEBUG(L"exec GetInstallDirectory");
-    return QString::fromStdWString(Director()->GetOptions()->GetInstallDirectory().wstring());
+    return ForPage(L"GetInstallDirectory",
+                   [] { return QString::fromStdWString(Options()->GetInstallDirectory().wstring()); });
 }
 
 void QtKernelWrapper::SetCreateDesktopShortcut(bool create_desktop_shortcut)
 {
     LOG_DEBUG(L"exec SetCreateDesktopShortcut. create desktop shortcut=" << create_desktop_shortcut);
-    Director()->GetOptions()->SetCreateDesktopShortcut(create_desktop_shortcut);
+    ForPage(L"SetCreateDesktopShortcut",
+            [=] { Options()->SetCreateDesktopShortcut(create_desktop_shortcut); });
 }
 
 bool QtKernelWrapper::GetCreateDesktopShortcut()
 {
     LOG_DEBUG(L"exec GetCreateDesktopShortcut");
-    return Director()->GetOptions()->GetCreateDesktopShortcut();
+    return ForPage(L"GetCreateDesktopShortcut", [] { return Options()->GetCreateDesktopShortcut(); });
 }
 
 void QtKernelWrapper::SetRebootRequired(bool reboot_required)
 {
     LOG_DEBUG(L"exec SetRebootRequired. reboot required=" << reboot_required);
-    Director()->GetOptions()->SetRebootRequired(reboot_required);
+    ForPage(L"SetRebootRequired", [=] { Options()->SetRebootRequired(reboot_required); });
 }
 
 bool QtKernelWrapper::GetRebootRequired()
 {
     LOG_DEBUG(L"exec GetRebootRequired");
-    return Director()->GetOptions()->GetRebootRequired();
+    return ForPage(L"GetRebootRequired", [] { return Options()->GetRebootRequired(); });
 }
 
 void QtKernelWrapper::SetView(QString view)
 {
     LOG_DEBUG(L"exec SetView. view=" << view.toStdWString());
-    Director()->GetOptions()->SetView(view.toStdWString());
+    ForPage(L"SetView", [&] { Options()->SetView(view.toStdWString()); });
 }
 
 QString QtKernelWrapper::GetView()
 {
     LOG_DEBUG(L"exec GetView");
-    return QString::fromStdWString(Director()->GetOptions()->GetView());
+    return ForPage(L"GetView", [] { return QString::fromStdWString(Options()->GetView()); });
 }
 
 void QtKernelWrapper::SetRunDesktop(bool run_desktop)
 {
     LOG_DEBUG(L"exec SetRunDesktop. run desktop=" << run_desktop);
-    Director()->GetOptions()->SetRunDesktop(run_desktop);
+    ForPage(L"SetRunDesktop", [=] { Options()->SetRunDesktop(run_desktop); });
 }
 
 void QtKernelWrapper::SetEnableWindowsDefender(bool enable)
 {
     LOG_DEBUG(L"exec SetEnableWindowsDefender. enable=" << enable);
-    Director()->GetOptions()->SetEnableWindowsDefender(enable);
+    ForPage(L"SetEnableWindowsDefender", [=] { Options()->SetEnableWindowsDefender(enable); });
 }
 
 void QtKernelWrapper::SetEnableWindowsFirewall(bool enable)
 {
     LOG_DEBUG(L"exec SetEnableWindowsFirewall. enable=" << enable);
-    Director()->GetOptions()->SetEnableWindowsFirewall(enable);
+    ForPage(L"SetEnableWindowsFirewall", [=] { Options()->SetEnableWindowsFirewall(enable); });
 }
 
 void QtKernelWrapper::ExecUrl(int lid)
@@ -333,43 +400,49 @@ void QtKernelWrapper::ExecUrl(int lid)
 bool QtKernelWrapper::IsTsOfferAvailable()
 {
     LOG_DEBUG(L"is ts offer available");
-    return Director()->GetTsOffer() != nullptr;
+    return ForPage(L"IsTsOfferAvailable", [] { return Director()->GetTsOffer() != nullptr; });
 }
 
 int QtKernelWrapper::GetTsOfferHomepageAndSearch()
 {
     LOG_DEBUG(L"get ts offer home page and search");
-    const boost::intrusive_ptr<ITsOffer> offer = Director()->GetTsOffer();
-    if (!offer)
-    {
-        LOG_ERROR(L"no ts offer is available");
-        return 0;
-    }
-    return offer->GetHomepageAndSearch();
+    return ForPage(L"GetTsOfferHomepageAndSearch", [] {
+        const boost::intrusive_ptr<ITsOffer> offer = Director()->GetTsOffer();
+        if (!offer)
+        {
+            LOG_ERROR(L"no ts offer is available");
+            return 0;
+        }
+        return static_cast<int>(offer->GetHomepageAndSearch());
+    });
 }
 
 void QtKernelWrapper::SkipTsOffer(bool skip)
 {
     LOG_DEBUG(L"skip ts offer=" << skip);
-    const boost::intrusive_ptr<ITsOffer> offer = Director()->GetTsOffer();
-    if (!offer)
-    {
-        LOG_ERROR(L"no ts offer is available");
-        return;
-    }
-    offer->SetSkip(skip);
+    ForPage(L"SkipTsOffer", [skip] {
+        const boost::intrusive_ptr<ITsOffer> offer = Director()->GetTsOffer();
+        if (!offer)
+        {
+            LOG_ERROR(L"no ts offer is available");
+            return;
+        }
+        offer->SetSkip(skip);
+    });
 }
 
 void QtKernelWrapper::ChangeTsOfferHomepageAndSearch(bool change)
 {
     LOG_DEBUG(L"change ts offer homepage and search=" << change);
-    const boost::intrusive_ptr<ITsOffer> offer = Director()->GetTsOffer();
-    if (!offer)
-    {
-        LOG_ERROR(L"no ts offer is available");
-        return;
-    }
-    offer->SetChangeHomepage(change);
-    offer->SetChangeSearch(change);
+    ForPage(L"ChangeTsOfferHomepageAndSearch", [change] {
+        const boost::intrusive_ptr<ITsOffer> offer = Director()->GetTsOffer();
+        if (!offer)
+        {
+            LOG_ERROR(L"no ts offer is available");
+            return;
+        }
+        offer->SetChangeHomepage(change);
+        offer->SetChangeSearch(change);
+    });
 }
 }

@@ -94,6 +94,27 @@ bool ParseChoice(std::string_view text, std::initializer_list<std::pair<std::str
     return false;
 }
 
+// End events joined by '+' ("Complete+Error").
+bool ParseEndEvents(std::string_view text, std::vector<EndEvent>& events)
+{
+    std::vector<EndEvent> parsed;
+    while (!text.empty())
+    {
+        const auto plus = text.find('+');
+        EndEvent event{};
+        if (!ParseChoice(Trim(text.substr(0, plus)),
+                         {{"Complete", EndEvent::Complete}, {"Interrupted", EndEvent::Interrupted}, {"Error", EndEvent::Error}},
+                         event))
+            return false;
+        parsed.push_back(event);
+        text = plus == std::string_view::npos ? std::string_view() : text.substr(plus + 1);
+    }
+    if (parsed.empty())
+        return false;
+    events = std::move(parsed);
+    return true;
+}
+
 bool ParseLanguage(std::string_view text, std::string& language)
 {
     if (text.empty())
@@ -107,7 +128,26 @@ bool Apply(std::string_view key, std::string_view value, Configuration& configur
 {
     bool ok = true;
     if (key == "scenario")
-        ok = ParseScenario(value, configuration.scenario);
+    {
+        ok = value == "none" || ParseScenario(value, configuration.scenario);
+        if (ok)
+            configuration.detect = value != "none";
+    }
+    else if (key == "scenario_again")
+    {
+        std::int32_t scenario = 0;
+        ok = ParseScenario(value, scenario);
+        if (ok)
+            configuration.scenarioAgain = scenario;
+    }
+    else if (key == "init_events")
+        ok = ParseEndEvents(value, configuration.initEvents);
+    else if (key == "hang")
+        ok = ParseChoice(value, {{"Interrupt", Hang::Interrupt}, {"Unload", Hang::Unload}}, configuration.hang);
+    else if (key == "null_options")
+        ok = ParseFlag(value, configuration.nullOptions);
+    else if (key == "throw")
+        ok = ParseChoice(value, {{"Init", Throw::Init}, {"Start", Throw::Start}}, configuration.throwIn);
     else if (key == "offer")
         ok = ParseOffer(value, configuration.offer);
     else if (key == "incompatibles")

@@ -13,6 +13,30 @@ enum class Outcome
     Error
 };
 
+// A call of the kernel that never returns.
+enum class Hang
+{
+    None,
+    Interrupt, // Interrupt
+    Unload     // the director's last Release
+};
+
+// A call of the kernel that throws (a std::runtime_error) instead of doing its work.
+enum class Throw
+{
+    None,
+    Init,
+    Start
+};
+
+// An end event raised out of turn.
+enum class EndEvent
+{
+    Complete,
+    Interrupted,
+    Error
+};
+
 enum class CrashKind
 {
     NullWrite,
@@ -24,6 +48,12 @@ enum class CrashKind
 struct Configuration
 {
     std::int32_t scenario = 5;  // Scenario::Install
+    bool detect = true;         // false: the detection never comes
+    std::optional<std::int32_t> scenarioAgain; // a second detection, of this scenario, after the first
+    std::vector<EndEvent> initEvents; // end events the detection raises before its scenario
+    Hang hang = Hang::None;
+    Throw throwIn = Throw::None;
+    bool nullOptions = false;   // GetOptions returns nothing
     std::int32_t offer = 2;     // partner of the offer; 0: no offer
     bool incompatibles = false; // answer of IncompatiblesDetected
     bool reboot = false;        // answer of RebootRequired
@@ -51,7 +81,7 @@ constexpr const char* kDefaultErrorText = "Failed to install component Antimalwa
 // Reads the list. Keys: scenario (log name or number), offer, incompatibles (0|1),
 // reboot (0|1), language, outcome (complete|error), error_text, disk_full, busy,
 // start_error, step_ms, run_step_ms, journal, crash, progress_events, progress_rate, null_export, interrupt_ms,
-// answer_ms, crash_kind. Blanks around keys and values are dropped, empty items
+// answer_ms, crash_kind, scenario_again, init_events (names joined by +), hang, throw, null_options (0|1). Blanks around keys and values are dropped, empty items
 // skipped, and a later key wins over an earlier one. An unknown key or a bad value
 // adds a log text to errors and is otherwise ignored. `text` may be null (no list);
 // `lang` is the value of LANG (null when unset) and gives the default language.

@@ -3,10 +3,24 @@
 #include "simulator/kernel/KernelLog.h"
 #include "simulator/kernel/Parameters.h"
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace KernelSimulator
 {
+namespace
+{
+// A kernel stuck for good in one of its calls.
+[[noreturn]] void HangForever(const std::shared_ptr<Log::Logger>& logger, const wchar_t* where)
+{
+    KERNEL_LOG(logger, Log::Level::Info, L"hang. call=" << where);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
+}
+
 using KorvaneUpdaterKernel::IDirectorSignals;
 using KorvaneUpdaterKernel::IInstallOptions;
 using KorvaneUpdaterKernel::ITsOffer;
@@ -24,6 +38,8 @@ Director::Director(Configuration configuration, std::shared_ptr<Log::Logger> log
 
 Director::~Director()
 {
+    if (configuration_.hang == Hang::Unload)
+        HangForever(logger_, L"Release");
     core_->Close();
     KERNEL_LOG(logger_, Log::Level::Info, L"director released");
 }
@@ -37,12 +53,16 @@ boost::intrusive_ptr<IDirectorSignals> Director::GetSignals()
 boost::intrusive_ptr<IInstallOptions> Director::GetOptions()
 {
     journal_->Call("GetOptions");
+    if (configuration_.nullOptions)
+        return nullptr;
     return options_;
 }
 
 void Director::Init()
 {
     journal_->Call("Init");
+    if (configuration_.throwIn == Throw::Init)
+        throw std::runtime_error("the kernel failed in Init");
     core_->Init();
 }
 
@@ -79,6 +99,8 @@ bool Director::RebootRequired()
 void Director::Start()
 {
     journal_->Call("Start");
+    if (configuration_.throwIn == Throw::Start)
+        throw std::runtime_error("the kernel failed in Start");
     core_->Start();
 }
 
@@ -91,6 +113,8 @@ void Director::WaitForCompletion()
 void Director::Interrupt()
 {
     journal_->Call("Interrupt");
+    if (configuration_.hang == Hang::Interrupt)
+        HangForever(logger_, L"Interrupt");
     core_->Interrupt();
 }
 

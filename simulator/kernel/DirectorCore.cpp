@@ -317,15 +317,46 @@ void DirectorCore::Detect()
     if (!Pause(kDetectionPauseUnits, configuration_.stepMs, false))
         return;
 
-    const std::int32_t scenario = configuration_.scenario;
+    // A kernel that ends a run nobody started.
+    for (const EndEvent event : configuration_.initEvents)
+    {
+        switch (event)
+        {
+        case EndEvent::Complete:
+            signals_->RaiseComplete();
+            break;
+        case EndEvent::Interrupted:
+            signals_->RaiseInterrupted();
+            break;
+        case EndEvent::Error:
+            signals_->RaiseError(configuration_.errorText);
+            break;
+        }
+    }
+    if (!configuration_.detect)
+    {
+        KERNEL_LOG(logger_, Log::Level::Info, L"no scenario detected");
+        return;
+    }
+    if (!RaiseDetection(configuration_.scenario))
+        return;
+    // A kernel that detects again of its own accord, once the first detection's handlers
+    // (a silent run's whole run) are through.
+    if (configuration_.scenarioAgain)
+        RaiseDetection(*configuration_.scenarioAgain);
+}
+
+bool DirectorCore::RaiseDetection(std::int32_t scenario)
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closing_)
-            return;
+            return false;
         scenario_ = scenario;
     }
     KERNEL_LOG(logger_, Log::Level::Info, L"scenario detected=" << scenario);
     signals_->RaiseScenarioDetected(scenario);
+    return true;
 }
 
 void DirectorCore::Run(std::int32_t scenario)

@@ -55,6 +55,8 @@ private:
 
     bool Launch(Role role, std::function<void()> work);
     void Detect();
+    // False when the director is going.
+    bool RaiseDetection(std::int32_t scenario);
     void Run(std::int32_t scenario);
     void Perform(const Step& step);
     // The progress_events run: positions 0, 1, 2, ... at the configured rate. False when

@@ -112,6 +112,19 @@ test('a run that fails ends on the errors view: 1603', () =>
     assertJournal(updater, ['call Start', 'event Error Failed to install component AntimalwareEngine. Error code 1603']);
   }, 1603));
 
+test('a kernel whose Init or Start throws: the errors view, no crash, 1603', async (t) => {
+  // Without a detection the scenario is not known.
+  for (const [call, heading] of [['Init', 'Unknown error'], ['Start', 'Installation Error']]) {
+    await t.test(call, () =>
+      passive(`scenario=Install,offer=0,throw=${call},step_ms=5`, async (steps, updater) => {
+        await steps.waitRoute('#/detectErrors');
+        assert.equal(await title(steps, '.view-errors'), heading);
+        assert.match(updater.log(), new RegExp(`\\]: the kernel failed\\. operation=${call}\\. the kernel failed in ${call}\\n`));
+        assert.equal(updater.journal().includes('event Started'), false);
+      }, 1603));
+  }
+});
+
 test('a restart needed before the run shows its screen, restarts nothing and ends with 350', () =>
   passive('scenario=RebootRequired,reboot=1', async (steps, updater) => {
     assert.equal(await title(steps, '.screen-reboot'), 'Reboot Required');
@@ -119,13 +132,18 @@ test('a restart needed before the run shows its screen, restarts nothing and end
     assert.ok(!updater.journal().includes('call Start'));
   }, 350));
 
-test('the window closed during the run, past the page\'s rules: the run is interrupted and waited for, 1602', async () => {
-  const journal = await passive('scenario=Repair,step_ms=0,run_step_ms=60000,interrupt_ms=2000', async (steps, updater) => {
-    await steps.waitRoute('#/detectRepair');
-    await steps.waitJournal('event Started');
-    await updater.evaluate('window_helpers.Close(); true').catch(() => {});
-  }, 1602);
-  assert.ok(inOrder(journal, ['call Start', 'call Interrupt', 'call WaitForCompletion', 'event Interrupted']), journal.join('\n'));
+test('the window closed during the run, past the page\'s rules: the run is interrupted and waited for, 1602', async (t) => {
+  // Also when the kernel raised a Complete before its detection, for no run of the page's.
+  for (const early of ['', 'init_events=Complete,']) {
+    await t.test(early || 'in turn', async () => {
+      const journal = await passive(`scenario=Repair,${early}step_ms=0,run_step_ms=60000,interrupt_ms=2000`, async (steps, updater) => {
+        await steps.waitRoute('#/detectRepair');
+        await steps.waitJournal('event Started');
+        await updater.evaluate('window_helpers.Close(); true').catch(() => {});
+      }, 1602);
+      assert.ok(inOrder(journal, ['call Start', 'call Interrupt', 'call WaitForCompletion', 'event Interrupted']), journal.join('\n'));
+    });
+  }
 });
 
 test('the page lost during the run (a load that fails): the window closes by itself, the run is interrupted, 1603', async () => {

@@ -118,6 +118,70 @@ TEST(RunFaults, ATerminationBeforeTheScenarioIsKnownStartsNoRun)
     EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1602")) << sandbox.LogText();
 }
 
+// A kernel whose answers come out of turn: a silent run goes by its first detection and
+// starts one run at most, and an end event before any Start ends nothing (a completion
+// then is no success).
+TEST(RunFaults, AnswersOutOfTurnStartNoSecondRunAndEndNothingUnstarted)
+{
+    struct Case
+    {
+        const char* simulation;
+        int exitCode;
+        long starts;
+        const char* logged;
+    } cases[] = {
+        {"scenario=Install,scenario_again=Uninstall", 0, 1, "]: scenario detected again. scenario=Uninstall. the run goes by the first detection\n"},
+        {"scenario=LatestVersion,scenario_again=Install", 0, 0, "]: scenario detected again. scenario=Install. the run goes by the first detection\n"},
+        {"scenario=none,init_events=Complete", 1603, 0, "]: no run was started. the completion is not counted\n"},
+        {"scenario=LatestVersion,init_events=Complete", 0, 0, "]: no run was started. the completion is not counted\n"},
+        {"scenario=Install,init_events=Complete,outcome=error", 1603, 1, "]: error. description="},
+        {"scenario=none", 1603, 0, "]: the kernel detected no scenario\n"},
+        {"scenario=LatestVersion,init_events=Error", 1603, 0, "]: error. description="},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.simulation);
+        ProgramSandbox sandbox;
+        const auto result = sandbox.Run({"--silent"}, std::string(c.simulation) + ",step_ms=0");
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, StatusOf(c.exitCode));
+        const auto journal = sandbox.JournalLines();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "call Start"), c.starts);
+        const std::string log = sandbox.LogText();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=" + std::to_string(c.exitCode))) << log;
+    }
+}
+
+// A kernel call that throws, or options that are not there, is a failed run; the
+// exception goes no further than the program (not back into the kernel's thread, which
+// raised the detection).
+TEST(RunFaults, AKernelCallThatThrowsIsAFailedRun)
+{
+    struct Case
+    {
+        const char* simulation;
+        const char* logged;
+    } cases[] = {
+        {"throw=Init", "]: the kernel failed in Init\n"},
+        {"throw=Start", "]: the kernel failed in Start\n"},
+        {"null_options=1", "std::exception::what: GetOptions returned nothing\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.simulation);
+        ProgramSandbox sandbox;
+        const auto result = sandbox.Run({"--silent"}, std::string("scenario=Install,step_ms=0,") + c.simulation);
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, StatusOf(1603));
+        const std::string log = sandbox.LogText();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_FALSE(HasLine(sandbox.JournalLines(), "event Started"));
+        EXPECT_EQ(log.find("kernel thread failed"), std::string::npos) << log;
+        EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1603")) << log;
+    }
+}
+
 // The kernel takes its time to stop (interrupt_ms) in both cases.
 TEST(RunFaults, ASecondSignalEndsTheProgramAtOnce)
 {
@@ -132,18 +196,40 @@ TEST(RunFaults, ASecondSignalEndsTheProgramAtOnce)
     EXPECT_EQ(result.signal, SIGINT);
 }
 
+// A kernel that takes longer than the program may wait to stop, and one whose Interrupt
+// never returns.
 TEST(RunFaults, AKernelThatDoesNotStopGetsABoundedWait)
 {
+    for (const std::string simulation : {"interrupt_ms=60000", "hang=Interrupt"})
+    {
+        SCOPED_TRACE(simulation);
+        ProgramSandbox sandbox;
+        const auto result = sandbox.Run({"--silent"}, "scenario=Install," + simulation, [&](int process) {
+            WaitForJournal(sandbox, "event Started");
+            ::kill(process, SIGTERM);
+        });
+        ASSERT_TRUE(result.exited) << "signal " << result.signal;
+        EXPECT_EQ(result.exitStatus, StatusOf(1602));
+        const std::string log = sandbox.LogText();
+        EXPECT_NE(log.find("the program did not end in time after the termination request"), std::string::npos);
+        EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1602")) << log;
+    }
+}
+
+// A kernel whose unload never returns is left behind once the run has ended: the process
+// ends with the run's code.
+TEST(RunFaults, AKernelStuckInItsUnloadIsLeftBehind)
+{
     ProgramSandbox sandbox;
-    const auto result = sandbox.Run({"--silent"}, "scenario=Install,interrupt_ms=60000", [&](int process) {
-        WaitForJournal(sandbox, "event Started");
-        ::kill(process, SIGTERM);
-    });
+    const auto result = sandbox.Run({"--silent"}, "scenario=Install,outcome=error,hang=Unload,step_ms=0");
     ASSERT_TRUE(result.exited) << "signal " << result.signal;
-    EXPECT_EQ(result.exitStatus, StatusOf(1602));
+    EXPECT_EQ(result.exitStatus, StatusOf(1603));
     const std::string log = sandbox.LogText();
-    EXPECT_NE(log.find("the program did not end in time after the termination request"), std::string::npos);
-    EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "exit code=1602")) << log;
+    const auto code = log.find("]: exit code=1603\n");
+    const auto hang = log.find("]: hang. call=Release\n");
+    EXPECT_NE(code, std::string::npos) << log;
+    EXPECT_NE(hang, std::string::npos) << log;
+    EXPECT_TRUE(EndsWith(LastProgramRecord(sandbox), "]: the kernel did not unload in time. it is left behind")) << log;
 }
 
 TEST(RunFaults, TheCrashReporterComesOnlyFromTheProgramsFolder)

@@ -26,7 +26,13 @@ std::string Describe(const Configuration& c)
         << " run_step_ms=" << (c.runStepMs ? std::to_string(*c.runStepMs) : "unset") << " journal=" << c.journal
         << " crash=" << c.crash << " progress_events=" << c.progressEvents << " progress_rate=" << c.progressRate
         << " null_export=" << c.nullExport << " interrupt_ms=" << c.interruptMs << " answer_ms=" << c.answerMs
-        << " crash_kind=" << (c.crashKind == KernelSimulator::CrashKind::StackOverflow ? "overflow" : "null");
+        << " crash_kind=" << (c.crashKind == KernelSimulator::CrashKind::StackOverflow ? "overflow" : "null")
+        << " detect=" << c.detect << " scenario_again=" << (c.scenarioAgain ? std::to_string(*c.scenarioAgain) : "unset")
+        << " init_events=";
+    for (const KernelSimulator::EndEvent event : c.initEvents)
+        out << static_cast<int>(event) << "+";
+    out << " hang=" << static_cast<int>(c.hang) << " throw=" << static_cast<int>(c.throwIn)
+        << " null_options=" << c.nullOptions;
     return out.str();
 }
 
@@ -89,6 +95,22 @@ TEST(SimulatorConfiguration, ParsesKeysAndIgnoresWhatItCannotUse)
              c.crashKind = KernelSimulator::CrashKind::StackOverflow;
          },
          {}},
+        {"scenario=none", nullptr, [](Configuration& c) { c.detect = false; }, {}},
+        {"scenario=none,scenario=Bogus", nullptr, [](Configuration& c) { c.detect = false; },
+         {"bad simulation value. key=scenario value=Bogus"}},
+        {"scenario_again=Uninstall,init_events=Complete+Error,hang=Unload", nullptr,
+         [](Configuration& c) {
+             c.scenarioAgain = Scenario::Uninstall;
+             c.initEvents = {KernelSimulator::EndEvent::Complete, KernelSimulator::EndEvent::Error};
+             c.hang = KernelSimulator::Hang::Unload;
+         },
+         {}},
+        {"init_events=Complete+Started", nullptr, none, {"bad simulation value. key=init_events value=Complete+Started"}},
+        {"init_events=", nullptr, none, {"bad simulation value. key=init_events value="}},
+        {"hang=Init", nullptr, none, {"bad simulation value. key=hang value=Init"}},
+        {"throw=Start", nullptr, [](Configuration& c) { c.throwIn = KernelSimulator::Throw::Start; }, {}},
+        {"null_options=1", nullptr, [](Configuration& c) { c.nullOptions = true; }, {}},
+        {"throw=Interrupt", nullptr, none, {"bad simulation value. key=throw value=Interrupt"}},
         {"answer_ms=1500", nullptr, [](Configuration& c) { c.answerMs = 1500; }, {}},
         {"answer_ms=soon", nullptr, none, {"bad simulation value. key=answer_ms value=soon"}},
         {"crash_kind=segv", nullptr, none, {"bad simulation value. key=crash_kind value=segv"}},

@@ -5,6 +5,7 @@
 
 #include "app/CrashFilter.h"
 #include "app/ExitCode.h"
+#include "app/KernelUnload.h"
 #include "app/ProgramArguments.h"
 #include "app/SilentOutcome.h"
 #include "app/Termination.h"
@@ -140,6 +141,16 @@ TEST(DeploymentFacts, TheDocumentationGivesTheTimeARunIsWaitedForAtTheEnd)
     EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/deployment.md").find(seconds + " seconds at most"),
               std::string::npos);
     EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/windows.md").find(seconds + " s from the request"),
+              std::string::npos);
+}
+
+// And with this one for a kernel that does not unload.
+TEST(DeploymentFacts, TheDocumentationGivesTheTimeTheKernelMayTakeToUnload)
+{
+    const std::string seconds = std::to_string(kTimeToUnload.count());
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/deployment.md").find("not unloaded " + seconds + " seconds"),
+              std::string::npos);
+    EXPECT_NE(Testing::ReadFile(KORVANE_SOURCE_DIR "/docs/architecture.md").find("not unloaded " + seconds + " s"),
               std::string::npos);
 }
 
