@@ -43,10 +43,7 @@ int RunNormalMode(int& argc, char** argv, const RunOptions& options)
         passiveOptions.installDirectory = UnattendedInstallDirectory(options);
     else if (options.installDirectory)
     {
-        const auto kernelOptions = KernelHost::Instance().GetDirector()->GetOptions();
-        if (!kernelOptions)
-            BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
-        kernelOptions->SetInstallDirectory(*options.installDirectory);
+        KernelHost::Instance().GetOptions()->SetInstallDirectory(*options.installDirectory);
     }
 
     LOG_DEBUG(L"create qapplication");

@@ -21,9 +21,8 @@ PassiveRun::PassiveRun(QtKernelWrapperSignals& kernel, const RunOptions& options
         try
         {
             const boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> director = KernelHost::Instance().GetDirector();
-            const boost::intrusive_ptr<KorvaneUpdaterKernel::IInstallOptions> options = director->GetOptions();
-            if (!options)
-                BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+            const boost::intrusive_ptr<KorvaneUpdaterKernel::IInstallOptions> options =
+                KernelHost::Instance().GetOptions();
             SetUnattendedOptions(*director, *options, options_);
         }
         catch (const boost::exception&)

@@ -109,9 +109,7 @@ void OnScenarioDetected(SilentRun& run, std::int32_t scenario)
     boost::intrusive_ptr<IDirector> director = KernelHost::Instance().GetDirector();
     try
     {
-        const boost::intrusive_ptr<IInstallOptions> options = director->GetOptions();
-        if (!options)
-            BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+        const boost::intrusive_ptr<IInstallOptions> options = KernelHost::Instance().GetOptions();
         SetUnattendedOptions(*director, *options, run.options);
         options->SetView(L"silent");
         if (run.Start(*director))

@@ -77,3 +77,11 @@ boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> KernelHost::GetDirector() 
 {
     return director_;
 }
+
+boost::intrusive_ptr<KorvaneUpdaterKernel::IInstallOptions> KernelHost::GetOptions() const
+{
+    boost::intrusive_ptr<KorvaneUpdaterKernel::IInstallOptions> options = director_->GetOptions();
+    if (!options)
+        BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
+    return options;
+}

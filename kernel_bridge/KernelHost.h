@@ -18,6 +18,10 @@ public:
     // A new reference to the director; take it for one use and let it go.
     boost::intrusive_ptr<KorvaneUpdaterKernel::IDirector> GetDirector() const;
 
+    // A new reference to the director's install options; throws when the kernel hands
+    // out none.
+    boost::intrusive_ptr<KorvaneUpdaterKernel::IInstallOptions> GetOptions() const;
+
     KernelHost(const KernelHost&) = delete;
     KernelHost& operator=(const KernelHost&) = delete;
 

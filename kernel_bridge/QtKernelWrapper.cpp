@@ -33,10 +33,7 @@ boost::intrusive_ptr<IDirector> Director()
 
 boost::intrusive_ptr<IInstallOptions> Options()
 {
-    boost::intrusive_ptr<IInstallOptions> options = Director()->GetOptions();
-    if (!options)
-        BOOST_THROW_EXCEPTION(ExceptionHelper::Exception("GetOptions returned nothing"));
-    return options;
+    return KernelHost::Instance().GetOptions();
 }
 
 // Kernel texts as the page gets them: wide ones unchanged, narrow ones read as UTF-8.
