@@ -65,6 +65,10 @@ test('Install without an offer goes from the install screen straight to the run'
 test('Update runs without a question and reports no "InstallComplete"', () =>
   scenario('scenario=Update,step_ms=5', async (steps, updater) => {
     await completion(steps, 'Update Successful');
+    // Shown without a click, the result's title takes the focus for a screen reader and
+    // draws no focus ring.
+    await updater.waitFor("document.activeElement.matches('.view-complete .title')", 'the focus on the title');
+    assert.equal(await updater.evaluate('getComputedStyle(document.activeElement).outlineStyle'), 'none');
     const journal = assertJournal(updater, ['call SetView Installing', 'call Start', 'event Complete']);
     assert.ok(!journal.includes('call SetView InstallComplete'));
     await steps.clickToClose('.view-complete .close');
