@@ -115,12 +115,14 @@ async function startupUpdater(settings, display) {
         'page answered': since(steps['page answered']),
         'scripts and templates run': since(steps['scripts and templates run']),
         'channel bound': since(steps['channel bound']),
-        'framework started': since(steps['framework started']),
         'kernel detected': since(journalled('event ScenarioDetected')),
         'catalog in place': since(steps['catalog in place']),
         'first screen drawn': since(screen),
         'window asked': since(recordTime(records, 'show window')),
         viewable: since(viewable),
+        'framework loaded': since(steps['framework scripts run']),
+        'framework started': since(steps['framework started']),
+        'framework screen': since(steps['framework took the first screen over']),
       },
     };
   } finally {
@@ -181,7 +183,8 @@ async function measureStartup(settings, display) {
 // The steps of each start, in the order they come, as times from the process start.
 const phaseNames = {
   updater: ['main', 'application', 'load asked', 'page answered', 'scripts and templates run', 'channel bound',
-    'framework started', 'kernel detected', 'catalog in place', 'first screen drawn', 'window asked', 'viewable'],
+    'kernel detected', 'catalog in place', 'first screen drawn', 'window asked', 'viewable', 'framework loaded',
+    'framework started', 'framework screen'],
   bare: ['main', 'application', 'load asked', 'page answered', 'scripts and templates run', 'channel bound',
     'load finished', 'viewable'],
 };
@@ -190,9 +193,11 @@ const phaseTitles = {
   application: '→ application and profile',
   'load asked': '→ window built, page load asked',
   'page answered': '→ start page read',
-  'scripts and templates run': '→ scripts and templates run',
+  'scripts and templates run': '→ scripts and templates run (updater: those before the framework)',
   'channel bound': '→ channel bound',
+  'framework loaded': '→ the framework\'s scripts run (after the window shows)',
   'framework started': '→ framework started',
+  'framework screen': '→ the framework\'s first screen takes the drawn one\'s place',
   'kernel detected': '→ kernel detected the scenario',
   'catalog in place': '→ catalog in place',
   'first screen drawn': '→ first scenario screen drawn',

@@ -25,7 +25,7 @@ function catalogPath(code) {
 function languagesScript() {
   const rows = languages.map((language) => `    ${JSON.stringify(language)}`).join(',\n');
   return '// Made by the build from html/languages.json.\n' +
-    `angular.module('languages', []).constant('LANGUAGES', [\n${rows}\n]);\n`;
+    `var KORVANE_LANGUAGES = Object.freeze([\n${rows}\n]);\n`;
 }
 
 // Writes a file only when its content changes, so the bundle is not rebuilt for nothing.

@@ -1,7 +1,9 @@
 'use strict';
-// The page's templates as one page script: every templates/*.template.html put into the
-// framework's template cache under the address the page asks for it by, so that no view,
-// header or dialog waits for a template request. The template files stay the source.
+// The page's templates as one page script: every templates/*.template.html under the
+// address the page asks for it by (KORVANE_TEMPLATES), which the core module puts into the
+// framework's template cache, so that no view, header or dialog waits for a template
+// request, and which the first screen drawn before the framework starts reads. The
+// template files stay the source.
 //
 //   node templates.js page DIR   writes DIR/templates.js
 const fs = require('node:fs');
@@ -21,11 +23,10 @@ function templateAddresses() {
 function templatesScript(except = []) {
   const puts = templateAddresses().filter((address) => !except.includes(address)).map((address) => {
     const text = fs.readFileSync(path.join(templatesDir, path.basename(address)), 'utf8');
-    return `    $templateCache.put(${JSON.stringify(address)}, ${JSON.stringify(text)});`;
+    return `    ${JSON.stringify(address)}: ${JSON.stringify(text)}`;
   });
   return '// Made by the build from templates/*.template.html.\n' +
-    "angular.module('korvaneTemplates', []).run(['$templateCache', function ($templateCache) {\n" +
-    `${puts.join('\n')}\n}]);\n`;
+    `var KORVANE_TEMPLATES = Object.freeze({\n${puts.join(',\n')}\n});\n`;
 }
 
 module.exports = { templatesDir, templateAddresses, templatesScript };

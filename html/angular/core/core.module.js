@@ -5,6 +5,15 @@
 (function () {
     'use strict';
 
+    // The languages the page offers and its templates, made by the build as plain scripts
+    // (generated/languages.js, generated/templates.js) that load before the framework.
+    angular.module('languages', []).constant('LANGUAGES', KORVANE_LANGUAGES);
+    angular.module('korvaneTemplates', []).run(['$templateCache', function ($templateCache) {
+        Object.keys(KORVANE_TEMPLATES).forEach(function (address) {
+            $templateCache.put(address, KORVANE_TEMPLATES[address]);
+        });
+    }]);
+
     angular.module('korvaneCore', ['gettext', 'ngDialog', 'languages'])
         // The value of GetScenario while no scenario is known yet: the loading animation
         // (the wizard's state machine, core/wizard-machine.js, holds it).

@@ -7,8 +7,8 @@
     angular.module('korvaneCore')
         .factory('languageCatalogs', LanguageCatalogs);
 
-    LanguageCatalogs.$inject = ['$q', 'gettextCatalog', 'LANGUAGES'];
-    function LanguageCatalogs($q, gettextCatalog, LANGUAGES) {
+    LanguageCatalogs.$inject = ['$q', 'gettextCatalog', 'LANGUAGES', 'EARLY'];
+    function LanguageCatalogs($q, gettextCatalog, LANGUAGES, EARLY) {
         var source = LANGUAGES[0].code;
         // code -> the promise of its catalog, once asked for.
         var loads = {};
@@ -23,6 +23,13 @@
         function load(code) {
             if (code === source) {
                 return $q.resolve();
+            }
+            // The catalog the page loaded before the framework started.
+            if (!loads[code] && EARLY.catalogs[code]) {
+                Object.keys(EARLY.catalogs[code]).forEach(function (language) {
+                    gettextCatalog.setStrings(language, EARLY.catalogs[code][language]);
+                });
+                loads[code] = $q.resolve();
             }
             if (!loads[code]) {
                 loads[code] = gettextCatalog.loadRemote(catalogAddress(code)).catch(function () {

@@ -12,8 +12,9 @@
 
     // LANGUAGES: the languages the page offers, in the selector's order, with the program's
     // locale ids (the program keeps the id, the page shows the code's catalog).
-    HeaderController.$inject = ['gettextCatalog', 'languageCatalogs', 'pageState', 'channel', 'toView', 'LANGUAGES'];
-    function HeaderController(gettextCatalog, languageCatalogs, pageState, channel, toView, LANGUAGES) {
+    HeaderController.$inject = ['gettextCatalog', 'languageCatalogs', 'pageState', 'channel', 'toView', 'LANGUAGES',
+        'EARLY'];
+    function HeaderController(gettextCatalog, languageCatalogs, pageState, channel, toView, LANGUAGES, EARLY) {
         var kernel = channel.kernel;
         // The language last chosen: a catalog that arrives after a later choice is not shown.
         var wanted = null;
@@ -25,12 +26,19 @@
         vm.$onInit = onInit;
 
         function onInit() {
-            // The saved language, read once; an id the page does not offer shows English
-            // and stays saved.
-            kernel.LoadLocale(toView(function (id) {
+            // The saved language, read once (by the page before the framework started, if
+            // it did); an id the page does not offer shows English and stays saved.
+            function saved(id) {
                 var row = id === null || id === undefined ? null : rowOf(function (r) { return r.id === id; });
                 useLanguage((row || LANGUAGES[0]).code);
-            }));
+            }
+            if (EARLY.locale) {
+                saved(EARLY.locale.id);
+            } else if (EARLY.driver) {
+                EARLY.localeWaiting.push(toView(saved));
+            } else {
+                kernel.LoadLocale(toView(saved));
+            }
         }
 
         function rowOf(predicate) {

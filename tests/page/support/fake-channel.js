@@ -5,7 +5,9 @@
 // window.fakeChannelSetup (a test's init script): answers by "object.method" (of the
 // type of the method's default answer) and values of constant properties by
 // "object.property" (likewise), oddAnswers (any value, for tests of answers the real
-// channel cannot give), and bindDelayMs (-1: bind at once, inside the constructor).
+// channel cannot give), bindDelayMs (-1: bind at once, inside the constructor) and
+// detectAtInit (a scenario the kernel detects inside Init: its signal comes before Init's
+// answer).
 (function () {
     'use strict';
 
@@ -137,6 +139,9 @@
                 var callback = typeof args[args.length - 1] === 'function' ? args.pop() : null;
                 fake.calls.push({ object: name, method: method, args: args });
                 var answer = answers[name + '.' + method];
+                if (name === 'updater_kernel' && method === 'Init' && typeof setup.detectAtInit === 'number') {
+                    fake.emit('updater_kernel', 'ScenarioDetectedSignal', setup.detectAtInit);
+                }
                 if (callback) {
                     later(function () {
                         callback(answer);

@@ -40,7 +40,9 @@ class Wizard {
   // `hold`: a file of the page (e.g. a catalog, or 'templates/header.template.html', which
   // is then requested instead of taken from the template cache) held back until
   // wizard.release(); the page is then not settled on opening.
-  static async open(env, { answers = {}, oddAnswers = {}, bindDelayMs = 0, route = '', clock = false, hold = null } = {}) {
+  // detectAtInit: a scenario the fake kernel detects inside Init.
+  static async open(env, { answers = {}, oddAnswers = {}, bindDelayMs = 0, route = '', clock = false, hold = null,
+    detectAtInit = null } = {}) {
     const context = await env.browser.newContext({ viewport: { width: 782, height: 588 } });
     const page = await context.newPage();
     const wizard = new Wizard(context, page, env.server);
@@ -57,8 +59,14 @@ class Wizard {
         }));
       }
     }
-    await page.addInitScript((setup) => { window.fakeChannelSetup = setup; }, { answers, oddAnswers, bindDelayMs });
+    await page.addInitScript((setup) => { window.fakeChannelSetup = setup; },
+      { answers, oddAnswers, bindDelayMs, detectAtInit });
     if (clock) await page.clock.install();
+    // A held script of the framework holds the page's load: the test waits for what it needs.
+    if (hold && hold.startsWith('lib/')) {
+      await page.goto(env.server.url + route, { waitUntil: 'domcontentloaded' });
+      return wizard;
+    }
     await page.goto(env.server.url + route);
     await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
     if (!hold) await wizard.settle();

@@ -4,8 +4,20 @@
 // must never boot before the objects are bound. Whether the window shows an unattended run
 // (PASSIVE) comes with the objects (window_helpers.passive), so every view knows the run's
 // kind from the start and the page starts without a round trip of its own.
+//
+// The framework's scripts (the template #framework of index.html) load after the page's
+// first requests: on a window of the wizard's start, the page asks for the saved language
+// and starts the wizard's machine at once (core/wizard-driver.js), and draws the first
+// screen from its templates as soon as the detection and the language's texts are there
+// (core/first-draw.js); the window then shows it while the framework loads, which takes
+// the page over (KORVANE_EARLY). The framework's scripts load when the first screen is
+// drawn, or when the kernel has answered Init without a screen to draw yet (the kernel
+// detects later, or the language's texts are not there yet), whichever comes first; a
+// passive window, or an address of another view, loads them at once.
 (function () {
     'use strict';
+
+    var WELCOME = '/detectWelcome';
 
     // The start-up's steps in the page's performance timeline, for the start-up benchmark.
     function mark(name) {
@@ -14,11 +26,166 @@
         }
     }
 
-    function boot(passive) {
+    // What the framework takes over: the wizard's driver (null when the framework starts
+    // it), the saved language's answer, the catalogs loaded, and the first screen drawn.
+    var early = window.KORVANE_EARLY = {
+        driver: null,
+        // { id } once LoadLocale has answered; waiting: the callbacks of the answer.
+        locale: null,
+        localeWaiting: [],
+        // code -> a catalog as the framework loads it ({code: {text: translation}}).
+        catalogs: {},
+        // The first screen drawn before the framework, and whether the window was asked
+        // to show.
+        drawing: null,
+        shown: false
+    };
+
+    var bound = false;
+    var frameworkLoaded = false;
+    var frameworkAsked = false;
+
+    function boot() {
+        if (!bound || !frameworkLoaded) {
+            return;
+        }
+        var passive = window.window_helpers.passive;
         angular.bootstrap(document.documentElement, ['KorvaneUpdater', ['$provide', function ($provide) {
             $provide.constant('PASSIVE', passive === true);
+            $provide.constant('EARLY', early);
         }]], { strictDi: true });
         mark('framework started');
+    }
+
+    // Each script of the framework in its order, each run as a task of its own, so that
+    // the channel's answers are taken between them.
+    function loadFramework() {
+        if (frameworkAsked) {
+            return;
+        }
+        frameworkAsked = true;
+        var scripts = document.getElementById('framework').content.querySelectorAll('script');
+        var last = null;
+        Array.prototype.forEach.call(scripts, function (script) {
+            var element = document.createElement('script');
+            element.src = script.getAttribute('src');
+            element.async = false;
+            document.body.appendChild(element);
+            last = element;
+        });
+        last.addEventListener('load', function () {
+            mark('framework scripts run');
+            frameworkLoaded = true;
+            boot();
+        });
+    }
+
+    // The address names the welcome view (or none, which the route table sends there).
+    function startsWithWelcome() {
+        var hash = window.location.hash.replace(/^#!?/, '');
+        return hash === '' || hash === WELCOME;
+    }
+
+    function startEarly() {
+        var kernel = window.updater_kernel;
+        var initAnswered = false;
+        var language = null;
+        // Init's answer (which the machine does not wait for) tells that the kernel has
+        // taken it: a detection made inside Init has come before it.
+        var calls = Object.create(kernel);
+        calls.Init = function () {
+            kernel.Init(function () {
+                initAnswered = true;
+                look();
+            });
+        };
+        var driver = early.driver = WizardDriver.create(WizardDriver.config(false, []), {
+            kernel: calls,
+            windowHelpers: window.window_helpers,
+            uiExtensions: window.ui_extensions
+        });
+
+        function look() {
+            if (early.drawing || early.taken) {
+                return;
+            }
+            if (language && language.catalog !== undefined) {
+                drawFirstScreen(driver, language);
+            }
+            if (early.drawing || initAnswered) {
+                loadFramework();
+            }
+        }
+
+        // The saved language first, as the header asks for it; the framework's header
+        // takes this answer.
+        kernel.LoadLocale(function (id) {
+            early.locale = { id: id };
+            early.localeWaiting.splice(0).forEach(function (callback) {
+                callback(id);
+            });
+            var row = null;
+            KORVANE_LANGUAGES.forEach(function (r) {
+                if (r.id === id) {
+                    row = r;
+                }
+            });
+            language = { code: (row || KORVANE_LANGUAGES[0]).code };
+            if (language.code === KORVANE_LANGUAGES[0].code) {
+                language.catalog = null;
+                look();
+                return;
+            }
+            loadCatalog(language.code, function (catalog) {
+                language.catalog = catalog;
+                if (catalog) {
+                    early.catalogs[language.code] = catalog;
+                }
+                look();
+            });
+        });
+        driver.watch(look);
+        driver.dispatch({ type: 'route', path: WELCOME, scenario: WizardMachine.LOADING });
+    }
+
+    // The language's catalog, or null when it cannot be read.
+    function loadCatalog(code, done) {
+        var request = new XMLHttpRequest();
+        request.open('GET', 'localization/po/' + code + '/LC_MESSAGES/KorvaneUpdater.json');
+        request.responseType = 'json';
+        request.onload = function () {
+            var ok = (request.status === 200 || request.status === 0) && request.response
+                && typeof request.response === 'object';
+            done(ok ? request.response : null);
+        };
+        request.onerror = function () {
+            done(null);
+        };
+        request.send();
+    }
+
+    // The header and the welcome view drawn from their templates as the framework would
+    // draw them, once the machine is on a screen of the welcome view and the language's
+    // texts are there; the window then shows.
+    function drawFirstScreen(driver, language) {
+        var state = driver.state();
+        var screen = driver.machine.welcomeScreen(state, true);
+        if (state.route !== WELCOME || !screen || screen === 'loading' || language.catalog === null
+            && language.code !== KORVANE_LANGUAGES[0].code) {
+            return;
+        }
+        var parts = FirstDraw.parts(driver.machine, state, language.code);
+        var drawing = FirstDraw.show(document.querySelector('.wrapper'), parts.header, parts.view,
+            FirstDraw.translator(language.catalog, language.code));
+        if (!drawing) {
+            return;
+        }
+        early.drawing = drawing;
+        document.documentElement.lang = language.code;
+        mark('catalog in place');
+        mark('first screen drawn');
+        early.shown = true;
+        window.window_helpers.Show();
     }
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -27,15 +194,13 @@
         window.system_helpers = channel.objects.system_helpers;
         window.ui_extensions = channel.objects.ui_extensions;
         mark('channel bound');
+        bound = true;
 
-        var passive = window.window_helpers.passive;
-        // The channel may bind while the later scripts are still loading.
-        if (document.readyState === 'loading') {
-            document.addEventListener('DOMContentLoaded', function () {
-                boot(passive);
-            });
+        if (window.window_helpers.passive !== true && startsWithWelcome()) {
+            startEarly();
         } else {
-            boot(passive);
+            loadFramework();
         }
+        boot();
     });
 })();

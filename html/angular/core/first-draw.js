@@ -1,0 +1,507 @@
+// The first screen drawn before the framework has started. The page's scripts take most
+// of the start-up (the framework parses, compiles its templates and runs its first
+// digests), while the first screen itself is a few dozen elements. So the page draws the
+// header and the welcome view from their own templates with this small renderer, as soon
+// as the wizard's machine (core/wizard-driver.js) knows the screen and the person's
+// language is in place, and the window shows them; the framework then starts behind
+// them and its own screen takes their place in one frame (core/first-screen.js), with the
+// keyboard focus and any click taken meanwhile carried over.
+//
+// The renderer knows the few directives these two templates use: ng-if, ng-show,
+// ng-class, ng-disabled, ng-src, ng-model, ng-options of the form `row.a as row.b for row
+// in list`, translate (the element's text and the translate filter) and {{ }} in texts and
+// attributes. Expressions are the framework's small subset the templates use: paths,
+// string and number literals, !, ===, !==, &&, ||, ?:, an object of classes, and the
+// translate filter. A template that uses anything else is not drawn early (the framework
+// draws it as before); the page tests compare both drawings of every first screen in
+// every language.
+var FirstDraw = (function () {
+    'use strict';
+
+    // --- Expressions ---
+
+    function Unsupported(what) {
+        this.message = 'not drawn early: ' + what;
+    }
+
+    function tokenize(text) {
+        var tokens = [];
+        var i = 0;
+        while (i < text.length) {
+            var c = text[i];
+            if (/\s/.test(c)) {
+                i += 1;
+                continue;
+            }
+            var rest = text.slice(i);
+            var m = /^(===|!==|&&|\|\||[!?:(){},.|])/.exec(rest);
+            if (m) {
+                tokens.push({ op: m[1] });
+                i += m[1].length;
+                continue;
+            }
+            m = /^'([^'\\]*)'|^"([^"\\]*)"/.exec(rest);
+            if (m) {
+                tokens.push({ value: m[1] !== undefined ? m[1] : m[2] });
+                i += m[0].length;
+                continue;
+            }
+            m = /^\d+(\.\d+)?/.exec(rest);
+            if (m) {
+                tokens.push({ value: Number(m[0]) });
+                i += m[0].length;
+                continue;
+            }
+            m = /^[$A-Za-z_][$\w]*/.exec(rest);
+            if (m) {
+                tokens.push({ name: m[0] });
+                i += m[0].length;
+                continue;
+            }
+            throw new Unsupported(text);
+        }
+        return tokens;
+    }
+
+    // Evaluates an expression against names (an object of the names it may read) and t, the
+    // translation of a text.
+    function evaluate(text, names, t) {
+        var tokens = tokenize(text);
+        var at = 0;
+
+        function peek(op) {
+            return tokens[at] && tokens[at].op === op;
+        }
+        function take(op) {
+            if (!peek(op)) {
+                throw new Unsupported(text);
+            }
+            at += 1;
+        }
+
+        function filtered() {
+            var value = conditional();
+            while (peek('|')) {
+                take('|');
+                var filter = tokens[at];
+                if (!filter || filter.name !== 'translate') {
+                    throw new Unsupported(text);
+                }
+                at += 1;
+                value = typeof value === 'string' ? t(value) : value;
+            }
+            return value;
+        }
+        function conditional() {
+            var test = or();
+            if (!peek('?')) {
+                return test;
+            }
+            take('?');
+            var yes = conditional();
+            take(':');
+            var no = conditional();
+            return test ? yes : no;
+        }
+        function or() {
+            var value = and();
+            while (peek('||')) {
+                take('||');
+                var right = and();
+                value = value || right;
+            }
+            return value;
+        }
+        function and() {
+            var value = equality();
+            while (peek('&&')) {
+                take('&&');
+                var right = equality();
+                value = value && right;
+            }
+            return value;
+        }
+        function equality() {
+            var value = unary();
+            while (peek('===') || peek('!==')) {
+                var same = peek('===');
+                at += 1;
+                var right = unary();
+                value = same ? value === right : value !== right;
+            }
+            return value;
+        }
+        function unary() {
+            if (peek('!')) {
+                take('!');
+                return !unary();
+            }
+            return primary();
+        }
+        function primary() {
+            var token = tokens[at];
+            if (!token) {
+                throw new Unsupported(text);
+            }
+            if (peek('(')) {
+                take('(');
+                var inner = filtered();
+                take(')');
+                return inner;
+            }
+            if (peek('{')) {
+                return object();
+            }
+            at += 1;
+            if (Object.prototype.hasOwnProperty.call(token, 'value')) {
+                return token.value;
+            }
+            if (!token.name) {
+                throw new Unsupported(text);
+            }
+            var literals = { 'true': true, 'false': false, 'null': null, 'undefined': undefined };
+            if (Object.prototype.hasOwnProperty.call(literals, token.name)) {
+                return literals[token.name];
+            }
+            var value = names[token.name];
+            while (peek('.')) {
+                take('.');
+                var member = tokens[at];
+                if (!member || !member.name) {
+                    throw new Unsupported(text);
+                }
+                at += 1;
+                value = value === null || value === undefined ? undefined : value[member.name];
+            }
+            return value;
+        }
+        function object() {
+            var result = {};
+            take('{');
+            while (!peek('}')) {
+                var key = tokens[at];
+                at += 1;
+                var name = key && (key.name || key.value);
+                if (name === undefined) {
+                    throw new Unsupported(text);
+                }
+                take(':');
+                result[name] = filtered();
+                if (peek(',')) {
+                    take(',');
+                }
+            }
+            take('}');
+            return result;
+        }
+
+        var value = filtered();
+        if (at !== tokens.length) {
+            throw new Unsupported(text);
+        }
+        return value;
+    }
+
+    // A text or attribute with {{ }} in it.
+    function interpolate(text, names, t) {
+        return text.replace(/\{\{([^}]*)\}\}/g, function (whole, expression) {
+            var value = evaluate(expression, names, t);
+            return value === null || value === undefined ? '' : String(value);
+        });
+    }
+
+    // --- Templates ---
+
+    var HANDLED = ['ng-if', 'ng-show', 'ng-class', 'ng-disabled', 'ng-src', 'ng-model', 'ng-options', 'translate'];
+    // Attributes that only take the user's actions: the framework's own screen takes them.
+    var ACTIONS = /^ng-(click|change|focus|blur|keydown|mouseenter|mouseleave)$|^popover-placement$/;
+
+    // Draws the element (of a template's content) and its children in place; false when the
+    // element is left out (ng-if).
+    function drawElement(element, names, t) {
+        var name;
+        var attrs = Array.prototype.slice.call(element.attributes).map(function (a) { return a.name; });
+        if (element.hasAttribute('ng-if') && !evaluate(element.getAttribute('ng-if'), names, t)) {
+            element.parentNode.removeChild(element);
+            return;
+        }
+        attrs.forEach(function (attr) {
+            if (HANDLED.indexOf(attr) === -1 && /^ng-/.test(attr) && !ACTIONS.test(attr)) {
+                throw new Unsupported(attr);
+            }
+        });
+        if (element.hasAttribute('ng-show') && !evaluate(element.getAttribute('ng-show'), names, t)) {
+            element.classList.add('ng-hide');
+        }
+        if (element.hasAttribute('ng-class')) {
+            var classes = evaluate(element.getAttribute('ng-class'), names, t);
+            for (name in classes) {
+                if (classes[name]) {
+                    element.classList.add(name);
+                }
+            }
+        }
+        if (element.hasAttribute('ng-disabled') && evaluate(element.getAttribute('ng-disabled'), names, t)) {
+            element.setAttribute('disabled', 'disabled');
+        }
+        if (element.hasAttribute('ng-src')) {
+            element.setAttribute('src', interpolate(element.getAttribute('ng-src'), names, t));
+        }
+        attrs.forEach(function (attr) {
+            if (!/^ng-/.test(attr) && attr !== 'translate' && /\{\{/.test(element.getAttribute(attr))) {
+                element.setAttribute(attr, interpolate(element.getAttribute(attr), names, t));
+            }
+        });
+        if (element.hasAttribute('ng-options')) {
+            drawOptions(element, names, t);
+        }
+        if (element.hasAttribute('ng-model')) {
+            drawModel(element, evaluate(element.getAttribute('ng-model'), names, t));
+        }
+        if (element.hasAttribute('translate')) {
+            // The translation's markup, each of its texts in a span, as the framework
+            // compiles it.
+            element.innerHTML = t(element.innerHTML.trim());
+            Array.prototype.slice.call(element.childNodes).forEach(function (child) {
+                if (child.nodeType === 3 && /\S/.test(child.nodeValue)) {
+                    var span = element.ownerDocument.createElement('span');
+                    span.className = 'ng-scope';
+                    element.replaceChild(span, child);
+                    span.appendChild(child);
+                }
+            });
+        } else {
+            Array.prototype.slice.call(element.childNodes).forEach(function (child) {
+                if (child.nodeType === 1) {
+                    drawElement(child, names, t);
+                } else if (child.nodeType === 3 && /\{\{/.test(child.nodeValue)) {
+                    child.nodeValue = interpolate(child.nodeValue, names, t);
+                } else if (child.nodeType === 8) {
+                    element.removeChild(child);
+                }
+            });
+        }
+        attrs.forEach(function (attr) {
+            if (/^ng-/.test(attr) || attr === 'translate' || attr === 'popover-placement') {
+                element.removeAttribute(attr);
+            }
+        });
+    }
+
+    // `row.code as row.name for row in $ctrl.languages`
+    function drawOptions(select, names, t) {
+        var m = /^\s*(\w+)\.(\w+)\s+as\s+\1\.(\w+)\s+for\s+\1\s+in\s+(.+)$/.exec(select.getAttribute('ng-options'));
+        if (!m) {
+            throw new Unsupported('ng-options');
+        }
+        var rows = evaluate(m[4], names, t) || [];
+        rows.forEach(function (row) {
+            var option = select.ownerDocument.createElement('option');
+            option.value = 'string:' + row[m[2]];
+            option.label = row[m[3]];
+            option.textContent = row[m[3]];
+            option.setAttribute('data-value', row[m[2]]);
+            select.appendChild(option);
+        });
+    }
+
+    function drawModel(element, value) {
+        var type = (element.getAttribute('type') || '').toLowerCase();
+        if (element.tagName === 'SELECT') {
+            Array.prototype.forEach.call(element.options, function (option) {
+                if (option.getAttribute('data-value') === String(value)) {
+                    option.setAttribute('selected', 'selected');
+                }
+                option.removeAttribute('data-value');
+            });
+        } else if (type === 'checkbox') {
+            if (value) {
+                element.setAttribute('checked', 'checked');
+            }
+        } else if (type === 'radio') {
+            if (element.getAttribute('value') === value) {
+                element.setAttribute('checked', 'checked');
+            }
+        } else {
+            element.setAttribute('value', value === null || value === undefined ? '' : String(value));
+        }
+    }
+
+    // The template's markup drawn for names; a fragment, or null when the template uses
+    // what this renderer does not know.
+    function draw(markup, names, t) {
+        var holder = document.createElement('template');
+        holder.innerHTML = markup;
+        var content = holder.content;
+        try {
+            Array.prototype.slice.call(content.childNodes).forEach(function (child) {
+                if (child.nodeType === 1) {
+                    drawElement(child, names, t);
+                } else if (child.nodeType === 8) {
+                    content.removeChild(child);
+                }
+            });
+        } catch (e) {
+            if (e instanceof Unsupported) {
+                return null;
+            }
+            throw e;
+        }
+        return document.importNode(content, true);
+    }
+
+    // --- The first screen ---
+
+    // The translation of a text from a catalog of the framework's form ({code: {text:
+    // translation}}); a text without translation shows as it is.
+    function translator(catalog, code) {
+        var strings = (catalog && catalog[code]) || {};
+        return function (text) {
+            var found = Object.prototype.hasOwnProperty.call(strings, text) ? strings[text] : null;
+            if (Array.isArray(found)) {
+                found = found[0];
+            }
+            return typeof found === 'string' && found !== '' ? found : text;
+        };
+    }
+
+    // A path of element indices from root to element, to find its twin in another drawing.
+    function pathOf(root, element) {
+        var path = [];
+        while (element && element !== root) {
+            var parent = element.parentElement;
+            if (!parent) {
+                return null;
+            }
+            path.unshift(Array.prototype.indexOf.call(parent.children, element));
+            element = parent;
+        }
+        return element === root ? path : null;
+    }
+
+    function follow(root, path) {
+        var element = root;
+        for (var i = 0; element && i < path.length; i += 1) {
+            element = element.children[path[i]];
+        }
+        return element || null;
+    }
+
+    // Draws the wrapper's header and view in front of the framework's (which stays hidden
+    // until its own screen is there). header and view: {tag, markup, names}. Returns the
+    // drawing, or null when a template could not be drawn.
+    function show(wrapper, header, view, t) {
+        var drawing = wrapper.cloneNode(false);
+        var headerBox = wrapper.querySelector('.header').cloneNode(false);
+        var viewBox = wrapper.querySelector('.view').cloneNode(false);
+        [headerBox, viewBox].forEach(function (box) {
+            Array.prototype.slice.call(box.attributes).forEach(function (a) {
+                if (/^ng-/.test(a.name)) {
+                    box.removeAttribute(a.name);
+                }
+            });
+        });
+        var boxes = [[headerBox, header], [viewBox, view]];
+        for (var i = 0; i < boxes.length; i += 1) {
+            var fragment = boxes[i][1].markup && draw(boxes[i][1].markup, boxes[i][1].names, t);
+            if (!fragment) {
+                return null;
+            }
+            var host = document.createElement(boxes[i][1].tag);
+            host.appendChild(fragment);
+            boxes[i][0].appendChild(host);
+            drawing.appendChild(boxes[i][0]);
+        }
+        // The framework compiles the whole document: it must leave the drawing alone.
+        drawing.setAttribute('ng-non-bindable', '');
+        drawing.setAttribute('data-drawn-early', '');
+        var clicks = [];
+        // A click waits for the framework's screen, where it is made again; until then it
+        // changes nothing (a box is not ticked twice, a list does not open).
+        drawing.addEventListener('click', function (event) {
+            event.preventDefault();
+            var path = pathOf(drawing, event.target);
+            if (path) {
+                clicks.push(path);
+            }
+        }, true);
+        drawing.addEventListener('mousedown', function (event) {
+            if (event.target.tagName === 'SELECT') {
+                event.preventDefault();
+            }
+        }, true);
+        drawing.addEventListener('keydown', function (event) {
+            if (event.target.tagName === 'SELECT') {
+                event.preventDefault();
+            }
+        }, true);
+        wrapper.style.display = 'none';
+        wrapper.parentNode.insertBefore(drawing, wrapper.nextSibling);
+        return {
+            element: drawing,
+            // The framework's screen takes the drawing's place: the clicks taken meanwhile
+            // are made again on their twins in it, in their order, and the focus moves to
+            // its twin.
+            replace: function () {
+                if (!drawing.parentNode) {
+                    return;
+                }
+                var focused = document.activeElement;
+                var focusPath = focused && drawing.contains(focused) ? pathOf(drawing, focused) : null;
+                drawing.parentNode.removeChild(drawing);
+                wrapper.style.display = '';
+                clicks.forEach(function (path) {
+                    var target = follow(wrapper, path);
+                    if (target && target.click) {
+                        target.click();
+                    }
+                });
+                if (focusPath) {
+                    var twin = follow(wrapper, focusPath);
+                    if (twin && twin.focus) {
+                        twin.focus();
+                    }
+                }
+            }
+        };
+    }
+
+    // The header and the welcome view as the framework draws them for the machine's state
+    // in the language code: their templates (KORVANE_TEMPLATES) with the names they read.
+    function parts(machine, state, code) {
+        var root = { CurrentLanguage: code, GetScenario: state.scenario };
+        var model = WelcomeModel.define({}, {
+            state: function () {
+                return state;
+            },
+            welcomeScreen: function () {
+                return machine.welcomeScreen(state, true);
+            },
+            rows: machine.rows,
+            dispatch: function () {}
+        }, function (text) {
+            return text;
+        });
+        model.popover = false;
+        return {
+            header: {
+                tag: 'main-header',
+                markup: KORVANE_TEMPLATES['templates/header.template.html'],
+                names: { $ctrl: { languages: KORVANE_LANGUAGES, language: { code: code } }, $root: root }
+            },
+            view: {
+                tag: 'detect-welcome',
+                markup: KORVANE_TEMPLATES['templates/detect-welcome.template.html'],
+                names: { $ctrl: model, $root: root }
+            }
+        };
+    }
+
+    return Object.freeze({
+        evaluate: evaluate,
+        draw: draw,
+        parts: parts,
+        show: show,
+        translator: translator
+    });
+})();

@@ -1,0 +1,115 @@
+'use strict';
+// The first screen drawn before the framework starts: the same screen as the framework's
+// for every screen the wizard can start on and every language, and the framework's screen
+// taking its place with the clicks and the focus it took meanwhile.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { pageTests } = require('./support/wizard');
+const languages = require('../../html/tools/languages');
+
+const withWizard = pageTests(test);
+
+// The drawing of the current state's first screen (the page's own renderer) and the
+// framework's screen, each as lines of elements with the classes, attributes, states
+// and texts a person or a screen reader meets.
+function drawings(code) {
+  return (async () => {
+    const injector = angular.element(document.documentElement).injector();
+    const state = injector.get('wizard').state();
+    const machine = WizardMachine.create(WizardDriver.config(false, []));
+    const catalog = code === 'en' ? null
+      : await (await fetch(`localization/po/${code}/LC_MESSAGES/KorvaneUpdater.json`)).json();
+    const parts = FirstDraw.parts(machine, state, code);
+    const t = FirstDraw.translator(catalog, code);
+    // A form of its own, so that its radio buttons are not in the framework's group.
+    const holder = document.createElement('form');
+    holder.style.display = 'none';
+    document.body.appendChild(holder);
+    const header = document.createElement('main-header');
+    header.appendChild(FirstDraw.draw(parts.header.markup, parts.header.names, t));
+    const view = document.createElement('detect-welcome');
+    view.appendChild(FirstDraw.draw(parts.view.markup, parts.view.names, t));
+    holder.append(header, view);
+
+    const skipped = /^(ng-|translate$|popover-placement$|class$|value$|checked$|selected$|disabled$)/;
+    function lines(element, depth, out) {
+      const classes = Array.from(element.classList).filter((c) => !c.startsWith('ng-') || c === 'ng-hide').sort();
+      const attrs = Array.from(element.attributes).filter((a) => !skipped.test(a.name))
+        .map((a) => `${a.name}=${JSON.stringify(a.value)}`).sort();
+      if ('disabled' in element && element.disabled) attrs.push('(disabled)');
+      if (element.tagName === 'INPUT') attrs.push(`(value=${JSON.stringify(element.value)})`, `(checked=${element.checked})`);
+      if (element.tagName === 'SELECT') attrs.push(`(value=${JSON.stringify(element.value)})`);
+      const text = Array.from(element.childNodes).filter((n) => n.nodeType === 3).map((n) => n.nodeValue).join(' ')
+        .replace(/\s+/g, ' ').trim();
+      out.push(`${'  '.repeat(depth)}<${element.tagName.toLowerCase()} ${classes.join('.')} ${attrs.join(' ')}> ${text}`);
+      for (const child of element.children) lines(child, depth + 1, out);
+      return out;
+    }
+    const result = {
+      early: lines(header, 0, []).concat(lines(view, 0, [])),
+      framework: lines(document.querySelector('main-header'), 0, [])
+        .concat(lines(document.querySelector('detect-welcome'), 0, [])),
+    };
+    holder.remove();
+    return result;
+  })();
+}
+
+test('the first screen drawn before the framework is the framework\'s own, on every screen and in every language',
+  async (t) => {
+    // What the kernel detects and answers: every screen of the welcome view, the install
+    // screen with and without incompatible software, and the reboot screen with its button.
+    const table = [
+      { name: 'install', scenario: 5 },
+      { name: 'install in compatible mode', scenario: 5, answers: { 'updater_kernel.IncompatiblesDetected': true } },
+      { name: 'reboot', scenario: 1, answers: { 'updater_kernel.RebootRequired': true } },
+      { name: 'previous generation', scenario: 3 },
+      { name: 'latest', scenario: 4 },
+      { name: 'corrupted', scenario: 15 },
+      { name: 'uninstall', scenario: 9 },
+      { name: 'repair or remove', scenario: 13 },
+      { name: 'unknown', scenario: 0 },
+    ];
+    for (const { name, scenario, answers = {} } of table) {
+      await t.test(name, () => withWizard({ answers }, async (wizard) => {
+        await wizard.detect(scenario);
+        for (const code of languages.codes) {
+          await wizard.page.selectOption('.language-select', `string:${code}`);
+          await wizard.settle();
+          assert.equal(await wizard.evaluate(() => document.documentElement.lang), code);
+          const { early, framework } = await wizard.evaluate(drawings, code);
+          assert.deepEqual(early, framework, `${name}, ${code}`);
+        }
+      }));
+    }
+  });
+
+test('a kernel that detects at once: the drawn screen shows first, and the framework\'s takes its place with the click and the focus',
+  () => withWizard({ detectAtInit: 5, answers: { 'updater_kernel.LoadLocale': 1 }, hold: 'lib/angular.min.js' },
+    async (wizard) => {
+      const { page } = wizard;
+      // The window is asked for with the drawing, before the framework has started.
+      await page.waitForFunction(() => window.fakeChannel.calls.some((c) => c.method === 'Show'));
+      assert.equal(await page.evaluate(() => typeof window.angular), 'undefined');
+      assert.equal(await page.locator('[data-drawn-early] .screen-install .title').innerText(),
+        'Willkommen bei Korvane Antivirus 12');
+      assert.ok(await page.locator('[data-drawn-early] .screen-install .agreement').isVisible());
+      // A click on the licence box and the focus on "Browse" wait for the framework.
+      await page.click('[data-drawn-early] .screen-install .agreement + .box');
+      assert.equal(await page.locator('[data-drawn-early] .agreement').isChecked(), false);
+      await page.focus('[data-drawn-early] .browse');
+      wizard.release();
+      await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
+      await wizard.settle();
+      assert.equal(await page.locator('[data-drawn-early]').count(), 0);
+      assert.ok(await page.locator('.screen-install .agreement').isChecked());
+      assert.equal(await page.evaluate(() => document.activeElement.classList.contains('browse')), true);
+      assert.ok(await page.locator('.screen-install .button-main').isEnabled());
+      const shows = await page.evaluate(() => window.fakeChannel.calls.filter((c) => c.method === 'Show').length);
+      assert.equal(shows, 1);
+      // The kernel heard each of the start's requests once, in the wizard's order.
+      const calls = await wizard.calls();
+      assert.equal(calls.filter((c) => c === 'LoadLocale()').length, 1);
+      assert.equal(calls.filter((c) => c === 'Init()').length, 1);
+      assert.deepEqual(calls.slice(0, 4), ['LoadLocale()', 'GetInstallDirectory()', 'Init()', 'RebootRequired()']);
+    }));
