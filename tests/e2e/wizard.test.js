@@ -82,3 +82,38 @@ test('install screen: the options reach the kernel in order and the main button 
     await updater.stop();
   }
 });
+
+test('the first screen: drawn before the framework when the kernel detects at once, by the framework when it detects later, the window asked for once', async (t) => {
+  const LANG = '.local/share/korvane/korvane antivirus/Options/lang';
+  const table = [
+    { name: 'detected at once, German saved', simulation: 'scenario=Install,step_ms=0', files: { [LANG]: '1' },
+      early: true, title: 'Willkommen bei Korvane Antivirus 12' },
+    { name: 'detected later', simulation: 'scenario=Install,step_ms=400', files: {}, early: false,
+      title: 'Welcome to Korvane Antivirus 12' },
+  ];
+  for (const { name, simulation, files, early, title } of table) {
+    await t.test(name, async () => {
+      const updater = await Updater.start({ display: display.display, simulation, files });
+      try {
+        await updater.waitFor("!!window.angular && !!document.querySelector('.wrapper .screen-install')"
+          + " && !document.querySelector('[data-drawn-early]')", 'the framework\'s install screen');
+        const marks = await updater.evaluate("performance.getEntriesByType('mark').map((m) => m.name)");
+        const drawn = marks.indexOf('first screen drawn');
+        const started = marks.indexOf('framework started');
+        assert.ok(drawn !== -1 && started !== -1, marks.join(', '));
+        assert.equal(drawn < started, early, marks.join(', '));
+        assert.equal(marks.includes('framework took the first screen over'), early, marks.join(', '));
+        assert.equal(await updater.evaluate("document.querySelector('.screen-install .title').textContent.trim()"), title);
+        assert.notEqual(await updater.evaluate("getComputedStyle(document.querySelector('.wrapper')).display"), 'none');
+        await updater.click('input.agreement + .box');
+        await updater.waitFor("document.querySelector('.button-main').disabled === false", 'the agreement ticked');
+        const shows = updater.log().split('\n').filter((line) => /show window/.test(line));
+        assert.equal(shows.length, 1, shows.join('\n'));
+        const journal = updater.journal();
+        assert.equal(journal.filter((line) => line === 'call Init').length, 1, journal.join('\n'));
+      } finally {
+        await updater.stop();
+      }
+    });
+  }
+});

@@ -113,3 +113,61 @@ test('a kernel that detects at once: the drawn screen shows first, and the frame
       assert.equal(calls.filter((c) => c === 'Init()').length, 1);
       assert.deepEqual(calls.slice(0, 4), ['LoadLocale()', 'GetInstallDirectory()', 'Init()', 'RebootRequired()']);
     }));
+
+test('the drawn screen and the framework\'s look the same', async (t) => {
+  const table = [
+    { name: 'install, German', scenario: 5, locale: 1 },
+    { name: 'repair or remove, Japanese', scenario: 13, locale: 13 },
+    { name: 'previous generation, Russian', scenario: 16, locale: 7 },
+  ];
+  // Once the fonts and pictures are in and two frames are drawn.
+  const still = () => document.fonts.ready.then(() => Promise.all(Array.from(document.images)
+    .map((image) => (image.complete ? null : new Promise((done) => { image.onload = done; image.onerror = done; })))))
+    .then(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  for (const { name, scenario, locale } of table) {
+    await t.test(name, () => withWizard({ detectAtInit: scenario, answers: { 'updater_kernel.LoadLocale': locale },
+      hold: 'lib/angular.min.js' }, async (wizard) => {
+      const { page } = wizard;
+      await page.waitForFunction(() => window.fakeChannel.calls.some((c) => c.method === 'Show'));
+      await page.evaluate(still);
+      const drawn = await page.screenshot();
+      wizard.release();
+      await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
+      await wizard.settle();
+      assert.equal(await page.locator('[data-drawn-early]').count(), 0);
+      await page.evaluate(still);
+      assert.ok(drawn.equals(await page.screenshot()), `${name}: the screenshots differ`);
+    }));
+  }
+});
+
+// A close request while the drawn screen shows is decided at once; its question opens
+// with the framework.
+test('a close request on the drawn screen asks its question once the framework is there', async (t) => {
+  const table = [
+    { name: 'install screen: the question', scenario: 5, dialog: 'Cancel' },
+    { name: 'latest version: the window closes', scenario: 4, dialog: null },
+  ];
+  for (const { name, scenario, dialog } of table) {
+    await t.test(name, () => withWizard({ detectAtInit: scenario, hold: 'lib/angular.min.js' }, async (wizard) => {
+      const { page } = wizard;
+      await page.waitForFunction(() => window.fakeChannel.calls.some((c) => c.method === 'Show'));
+      await page.evaluate(() => window.fakeChannel.emit('window_helpers', 'WindowCloseRequestSignal'));
+      await page.waitForFunction(() => window.fakeChannel.pending === 0);
+      const closes = () => page.evaluate(() => window.fakeChannel.calls.filter((c) => c.method === 'Close').length);
+      assert.equal(await closes(), dialog ? 0 : 1);
+      wizard.release();
+      await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
+      await wizard.settle();
+      assert.deepEqual(await wizard.openDialogs(), dialog ? [dialog] : []);
+      assert.equal(await closes(), dialog ? 0 : 1);
+      if (dialog) {
+        await wizard.answerDialog('.dialog-yes');
+        assert.equal(await closes(), 1);
+      }
+      // Nothing goes out after the window's Close().
+      const calls = await page.evaluate(() => window.fakeChannel.calls.map((c) => c.method));
+      assert.equal(calls[calls.length - 1], 'Close', calls.join(', '));
+    }));
+  }
+});

@@ -31,10 +31,12 @@
     // once the digest is over, after every other call that the same user action or kernel
     // event leads to (a close request that answers two open boxes both interrupts the
     // kernel and closes). Nothing goes out after it.
-    Channel.$inject = ['$window', '$rootScope'];
-    function Channel($window, $rootScope) {
-        var closing = false;
-        var closed = false;
+    // A window closed by the wizard before the framework started (lib/api/definitions.js)
+    // stays closed.
+    Channel.$inject = ['$window', '$rootScope', 'EARLY'];
+    function Channel($window, $rootScope, EARLY) {
+        var closed = !!EARLY.driver && EARLY.driver.closed();
+        var closing = closed;
 
         function close(windowHelpers) {
             if (closing) {

@@ -52,8 +52,17 @@ var WizardDriver = (function () {
         var held = [];
         var watchers = [];
 
+        // The window closed before the framework took over: nothing goes out after it.
+        var closed = false;
+
         function perform(effect) {
+            if (effect.call && closed) {
+                return;
+            }
             if (effect.call) {
+                if (!host && effect.call === 'windowHelpers' && effect.method === 'Close') {
+                    closed = true;
+                }
                 var args = effect.args.slice();
                 if (effect.answer) {
                     args.push(function (value) {
@@ -130,6 +139,10 @@ var WizardDriver = (function () {
                 return state;
             },
             dispatch: dispatch,
+            // The window was closed before the framework took over.
+            closed: function () {
+                return closed;
+            },
             // Called after each input with the new state, until the framework takes over.
             watch: function (watcher) {
                 watchers.push(watcher);

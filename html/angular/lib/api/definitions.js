@@ -90,6 +90,7 @@
         var kernel = window.updater_kernel;
         var initAnswered = false;
         var language = null;
+        var failed = false;
         // Init's answer (which the machine does not wait for) tells that the kernel has
         // taken it: a detection made inside Init has come before it.
         var calls = Object.create(kernel);
@@ -109,10 +110,16 @@
             if (early.drawing || early.taken) {
                 return;
             }
-            if (language && language.catalog !== undefined) {
-                drawFirstScreen(driver, language);
+            if (language && language.catalog !== undefined && !failed) {
+                try {
+                    drawFirstScreen(driver, language);
+                } catch (e) {
+                    // The framework draws the screen as it would have without the drawing.
+                    failed = true;
+                    window.console.error(e);
+                }
             }
-            if (early.drawing || initAnswered) {
+            if (early.drawing || initAnswered || failed) {
                 loadFramework();
             }
         }
