@@ -92,8 +92,11 @@ ${text}
   nothing else (no profile or page settings); it shows itself at load finished. Nothing
   talks to either page while it starts: the debugging connection is opened only once the
   window is viewable, to read the page's steps (its navigation timing and its own
-  \`performance.mark\` steps), and peak memory (\`VmHWM\` of the main process) is read then.
-  The steps' medians, from the process start:
+  \`performance.mark\` steps, once its framework has started), and peak memory (\`VmHWM\`
+  of the main process) is read then. The updater's page draws its first screen from its
+  templates before the framework starts, and loads the framework behind it once the window
+  is asked for: the updater's last three steps come after the window shows. The steps'
+  medians, from the process start:
 
 \`\`\`
 ${steps}

@@ -93,6 +93,8 @@ async function startupUpdater(settings, display) {
     if (viewable === undefined) throw new Error(`the window was not viewable within ${screenTimeoutMs} ms`);
     // Read only now, so that the debugging connection takes nothing from the start-up.
     await program.connect('updater_kernel');
+    // The framework starts after the window shows: its steps are read once it has started.
+    await program.waitFor("performance.getEntriesByName('framework started').length > 0", 'the framework started');
     const steps = await program.evaluate(pageSteps);
     await waitForRecord(program, 'load finished', 'load finished');
     const rss = peakRssMiB(program.child.pid);
