@@ -212,53 +212,63 @@ var FirstDraw = (function () {
 
     // --- Templates ---
 
-    var HANDLED = ['ng-if', 'ng-show', 'ng-class', 'ng-disabled', 'ng-src', 'ng-model', 'ng-options', 'translate'];
+    var HANDLED = /^(ng-(if|show|class|disabled|src|model|options)|translate)$/;
     // Attributes that only take the user's actions: the framework's own screen takes them.
-    var ACTIONS = /^ng-(click|change|focus|blur|keydown|mouseenter|mouseleave)$|^popover-placement$/;
+    var ACTIONS = /^(ng-(click|change|focus|blur|keydown|mouseenter|mouseleave)|popover-placement)$/;
 
-    // Draws the element (of a template's content) and its children in place; false when the
-    // element is left out (ng-if).
+    // Draws the element (of a template's content) and its children in place, or removes
+    // it (ng-if).
     function drawElement(element, names, t) {
-        var name;
-        var attrs = Array.prototype.slice.call(element.attributes).map(function (a) { return a.name; });
-        if (element.hasAttribute('ng-if') && !evaluate(element.getAttribute('ng-if'), names, t)) {
+        // One look at the attributes: the directives, the texts with {{ }} in them, and
+        // what the drawing leaves out.
+        var directives = {};
+        var interpolated = [];
+        var dropped = [];
+        var attributes = element.attributes;
+        for (var i = 0; i < attributes.length; i += 1) {
+            var attr = attributes[i].name;
+            if (HANDLED.test(attr)) {
+                directives[attr] = attributes[i].value;
+                dropped.push(attr);
+            } else if (ACTIONS.test(attr)) {
+                dropped.push(attr);
+            } else if (attr.lastIndexOf('ng-', 0) === 0) {
+                throw new Unsupported(attr);
+            } else if (attributes[i].value.indexOf('{{') !== -1) {
+                interpolated.push(attr);
+            }
+        }
+        if (directives['ng-if'] !== undefined && !evaluate(directives['ng-if'], names, t)) {
             element.parentNode.removeChild(element);
             return;
         }
-        attrs.forEach(function (attr) {
-            if (HANDLED.indexOf(attr) === -1 && /^ng-/.test(attr) && !ACTIONS.test(attr)) {
-                throw new Unsupported(attr);
-            }
-        });
-        if (element.hasAttribute('ng-show') && !evaluate(element.getAttribute('ng-show'), names, t)) {
+        if (directives['ng-show'] !== undefined && !evaluate(directives['ng-show'], names, t)) {
             element.classList.add('ng-hide');
         }
-        if (element.hasAttribute('ng-class')) {
-            var classes = evaluate(element.getAttribute('ng-class'), names, t);
-            for (name in classes) {
+        if (directives['ng-class'] !== undefined) {
+            var classes = evaluate(directives['ng-class'], names, t);
+            for (var name in classes) {
                 if (classes[name]) {
                     element.classList.add(name);
                 }
             }
         }
-        if (element.hasAttribute('ng-disabled') && evaluate(element.getAttribute('ng-disabled'), names, t)) {
+        if (directives['ng-disabled'] !== undefined && evaluate(directives['ng-disabled'], names, t)) {
             element.setAttribute('disabled', 'disabled');
         }
-        if (element.hasAttribute('ng-src')) {
-            element.setAttribute('src', interpolate(element.getAttribute('ng-src'), names, t));
+        if (directives['ng-src'] !== undefined) {
+            element.setAttribute('src', interpolate(directives['ng-src'], names, t));
         }
-        attrs.forEach(function (attr) {
-            if (!/^ng-/.test(attr) && attr !== 'translate' && /\{\{/.test(element.getAttribute(attr))) {
-                element.setAttribute(attr, interpolate(element.getAttribute(attr), names, t));
-            }
+        interpolated.forEach(function (attr) {
+            element.setAttribute(attr, interpolate(element.getAttribute(attr), names, t));
         });
-        if (element.hasAttribute('ng-options')) {
-            drawOptions(element, names, t);
+        if (directives['ng-options'] !== undefined) {
+            drawOptions(element, directives['ng-options'], names, t);
         }
-        if (element.hasAttribute('ng-model')) {
-            drawModel(element, evaluate(element.getAttribute('ng-model'), names, t));
+        if (directives['ng-model'] !== undefined) {
+            drawModel(element, evaluate(directives['ng-model'], names, t));
         }
-        if (element.hasAttribute('translate')) {
+        if (directives.translate !== undefined) {
             // The translation's markup, each of its texts in a span, as the framework
             // compiles it.
             element.innerHTML = t(element.innerHTML.trim());
@@ -281,16 +291,14 @@ var FirstDraw = (function () {
                 }
             });
         }
-        attrs.forEach(function (attr) {
-            if (/^ng-/.test(attr) || attr === 'translate' || attr === 'popover-placement') {
-                element.removeAttribute(attr);
-            }
+        dropped.forEach(function (attr) {
+            element.removeAttribute(attr);
         });
     }
 
     // `row.code as row.name for row in $ctrl.languages`
-    function drawOptions(select, names, t) {
-        var m = /^\s*(\w+)\.(\w+)\s+as\s+\1\.(\w+)\s+for\s+\1\s+in\s+(.+)$/.exec(select.getAttribute('ng-options'));
+    function drawOptions(select, options, names, t) {
+        var m = /^\s*(\w+)\.(\w+)\s+as\s+\1\.(\w+)\s+for\s+\1\s+in\s+(.+)$/.exec(options);
         if (!m) {
             throw new Unsupported('ng-options');
         }

@@ -11,13 +11,16 @@
 // screen from its templates as soon as the detection and the language's texts are there
 // (core/first-draw.js); the window then shows it while the framework loads, which takes
 // the page over (KORVANE_EARLY). The framework's scripts load when the first screen is
-// drawn, or when the kernel has answered Init without a screen to draw yet (the kernel
-// detects later, or the language's texts are not there yet), whichever comes first; a
-// passive window, or an address of another view, loads them at once.
+// drawn, or a moment after the kernel has answered Init without a screen to draw yet (the
+// kernel detects later, or the language's texts are not there yet), whichever comes
+// first; a passive window, or an address of another view, loads them at once.
 (function () {
     'use strict';
 
     var WELCOME = '/detectWelcome';
+    // How long after its answer to Init the page waits for the kernel's detection before it
+    // loads the framework without a screen drawn.
+    var DETECTION_WAIT_MS = 50;
 
     // The start-up's steps in the page's performance timeline, for the start-up benchmark.
     function mark(name) {
@@ -96,8 +99,12 @@
         var calls = Object.create(kernel);
         calls.Init = function () {
             kernel.Init(function () {
-                initAnswered = true;
-                look();
+                // A kernel that detects on a thread of its own raises the detection just
+                // after: its screen is drawn before the framework's scripts take the page.
+                setTimeout(function () {
+                    initAnswered = true;
+                    look();
+                }, DETECTION_WAIT_MS);
             });
         };
         var driver = early.driver = WizardDriver.create(WizardDriver.config(false, []), {
@@ -195,6 +202,8 @@
         window.window_helpers.Show();
     }
 
+    // The channel's handshake goes out first and runs while the page's other scripts
+    // before the framework are read; what needs them waits for the document.
     new QWebChannel(qt.webChannelTransport, function (channel) {
         window.updater_kernel = channel.objects.updater_kernel;
         window.window_helpers = channel.objects.window_helpers;
@@ -203,11 +212,18 @@
         mark('channel bound');
         bound = true;
 
-        if (window.window_helpers.passive !== true && startsWithWelcome()) {
-            startEarly();
-        } else {
-            loadFramework();
+        function start() {
+            if (window.window_helpers.passive !== true && startsWithWelcome()) {
+                startEarly();
+            } else {
+                loadFramework();
+            }
+            boot();
         }
-        boot();
+        if (document.readyState === 'loading') {
+            document.addEventListener('DOMContentLoaded', start);
+        } else {
+            start();
+        }
     });
 })();
