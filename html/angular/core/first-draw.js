@@ -338,9 +338,18 @@ var FirstDraw = (function () {
     // The template's markup drawn for names; a fragment, or null when the template uses
     // what this renderer does not know.
     function draw(markup, names, t) {
+        return fill(parse(markup), names, t);
+    }
+
+    // A template's markup as elements not yet drawn (they load nothing).
+    function parse(markup) {
         var holder = document.createElement('template');
         holder.innerHTML = markup;
-        var content = holder.content;
+        return holder.content;
+    }
+
+    // The parsed template drawn for names (it is used up), or null.
+    function fill(content, names, t) {
         try {
             Array.prototype.slice.call(content.childNodes).forEach(function (child) {
                 if (child.nodeType === 1) {
@@ -395,31 +404,22 @@ var FirstDraw = (function () {
         return element || null;
     }
 
-    // Draws the wrapper's header and view in front of the framework's (which stays hidden
-    // until its own screen is there). header and view: {tag, markup, names}. Returns the
-    // drawing, or null when a template could not be drawn.
-    function show(wrapper, header, view, t) {
+    // Shows the header and the view drawn ({tag, fragment}) in front of the wrapper's
+    // (which stays hidden until the framework's own screen is there). Returns the drawing.
+    function show(wrapper, header, view) {
         var drawing = wrapper.cloneNode(false);
-        var headerBox = wrapper.querySelector('.header').cloneNode(false);
-        var viewBox = wrapper.querySelector('.view').cloneNode(false);
-        [headerBox, viewBox].forEach(function (box) {
+        [[wrapper.querySelector('.header'), header], [wrapper.querySelector('.view'), view]].forEach(function (part) {
+            var box = part[0].cloneNode(false);
             Array.prototype.slice.call(box.attributes).forEach(function (a) {
                 if (/^ng-/.test(a.name)) {
                     box.removeAttribute(a.name);
                 }
             });
+            var host = document.createElement(part[1].tag);
+            host.appendChild(part[1].fragment);
+            box.appendChild(host);
+            drawing.appendChild(box);
         });
-        var boxes = [[headerBox, header], [viewBox, view]];
-        for (var i = 0; i < boxes.length; i += 1) {
-            var fragment = boxes[i][1].markup && draw(boxes[i][1].markup, boxes[i][1].names, t);
-            if (!fragment) {
-                return null;
-            }
-            var host = document.createElement(boxes[i][1].tag);
-            host.appendChild(fragment);
-            boxes[i][0].appendChild(host);
-            drawing.appendChild(boxes[i][0]);
-        }
         // The framework compiles the whole document: it must leave the drawing alone.
         drawing.setAttribute('ng-non-bindable', '');
         drawing.setAttribute('data-drawn-early', '');
@@ -508,6 +508,8 @@ var FirstDraw = (function () {
     return Object.freeze({
         evaluate: evaluate,
         draw: draw,
+        parse: parse,
+        fill: fill,
         parts: parts,
         show: show,
         translator: translator

@@ -87,6 +87,12 @@ var WizardDriver = (function () {
             state = next.state;
             if (host) {
                 host.after(state);
+            } else {
+                // The first screen is drawn as soon as the state shows it, before the calls
+                // that come with it go out.
+                watchers.slice().forEach(function (watcher) {
+                    watcher(state);
+                });
             }
             next.effects.forEach(perform);
         }
@@ -104,9 +110,6 @@ var WizardDriver = (function () {
             } finally {
                 busy = false;
             }
-            watchers.slice().forEach(function (watcher) {
-                watcher(state);
-            });
         }
 
         // An answer or a kernel event from the channel.
@@ -143,7 +146,8 @@ var WizardDriver = (function () {
             closed: function () {
                 return closed;
             },
-            // Called after each input with the new state, until the framework takes over.
+            // Called with the new state after each input, before its effects, until the
+            // framework takes over.
             watch: function (watcher) {
                 watchers.push(watcher);
             },

@@ -67,6 +67,11 @@
             return;
         }
         frameworkAsked = true;
+        // In a task of its own, after the one that asked for the window.
+        setTimeout(insertFramework, 0);
+    }
+
+    function insertFramework() {
         var scripts = document.getElementById('framework').content.querySelectorAll('script');
         var last = null;
         Array.prototype.forEach.call(scripts, function (script) {
@@ -178,23 +183,44 @@
         request.send();
     }
 
+    // Once the language's texts are there, and while the kernel detects: the header drawn
+    // (it reads only the language) and the welcome view's template parsed, so that little
+    // is left to do when the detection comes. Null when nothing can be drawn.
+    function prepare(driver, language) {
+        if (language.prepared !== undefined) {
+            return;
+        }
+        language.prepared = null;
+        if (language.catalog === null && language.code !== KORVANE_LANGUAGES[0].code) {
+            return;
+        }
+        var t = FirstDraw.translator(language.catalog, language.code);
+        var parts = FirstDraw.parts(driver.machine, driver.state(), language.code);
+        var header = parts.header.markup && parts.view.markup && FirstDraw.draw(parts.header.markup, parts.header.names, t);
+        if (header) {
+            language.prepared = { t: t, header: header, view: FirstDraw.parse(parts.view.markup) };
+        }
+    }
+
     // The header and the welcome view drawn from their templates as the framework would
     // draw them, once the machine is on a screen of the welcome view and the language's
     // texts are there; the window then shows.
     function drawFirstScreen(driver, language) {
+        prepare(driver, language);
         var state = driver.state();
         var screen = driver.machine.welcomeScreen(state, true);
-        if (state.route !== WELCOME || !screen || screen === 'loading' || language.catalog === null
-            && language.code !== KORVANE_LANGUAGES[0].code) {
+        var prepared = language.prepared;
+        if (!prepared || state.route !== WELCOME || !screen || screen === 'loading') {
             return;
         }
+        language.prepared = null;
         var parts = FirstDraw.parts(driver.machine, state, language.code);
-        var drawing = FirstDraw.show(document.querySelector('.wrapper'), parts.header, parts.view,
-            FirstDraw.translator(language.catalog, language.code));
-        if (!drawing) {
+        var view = FirstDraw.fill(prepared.view, parts.view.names, prepared.t);
+        if (!view) {
             return;
         }
-        early.drawing = drawing;
+        early.drawing = FirstDraw.show(document.querySelector('.wrapper'),
+            { tag: parts.header.tag, fragment: prepared.header }, { tag: parts.view.tag, fragment: view });
         document.documentElement.lang = language.code;
         mark('catalog in place');
         mark('first screen drawn');
