@@ -84,7 +84,7 @@ test('the first screen drawn before the framework is the framework\'s own, on ev
     }
   });
 
-test('a kernel that detects at once: the drawn screen shows first, and the framework\'s takes its place with the click and the focus',
+test('a kernel that detects at once: the drawn screen shows first, out of a screen reader\'s and the keyboard\'s reach, and the framework\'s takes its place with the click',
   () => withWizard({ detectAtInit: 5, answers: { 'updater_kernel.LoadLocale': 1 }, hold: 'lib/angular.min.js' },
     async (wizard) => {
       const { page } = wizard;
@@ -94,24 +94,38 @@ test('a kernel that detects at once: the drawn screen shows first, and the frame
       assert.equal(await page.locator('[data-drawn-early] .screen-install .title').innerText(),
         'Willkommen bei Korvane Antivirus 12');
       assert.ok(await page.locator('[data-drawn-early] .screen-install .agreement').isVisible());
-      // A click on the licence box and the focus on "Browse" wait for the framework.
+      // The caption buttons are named in the language shown.
+      assert.deepEqual(await wizard.captionNames(), ['Minimieren', 'Schließen']);
+      // A screen reader and the keyboard meet the framework's screen only.
+      assert.equal(await page.getAttribute('[data-drawn-early]', 'aria-hidden'), 'true');
+      assert.deepEqual(await page.$$eval('[data-drawn-early] button, [data-drawn-early] input, [data-drawn-early] select',
+        (controls) => [...new Set(controls.map((c) => c.tabIndex))]), [-1]);
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => !!document.activeElement.closest('[data-drawn-early]')), false);
+      // A click on the licence box, and a language chosen by the keyboard in the list a
+      // script gave the focus, wait for the framework.
       await page.click('[data-drawn-early] .screen-install .agreement + .box');
       assert.equal(await page.locator('[data-drawn-early] .agreement').isChecked(), false);
-      await page.focus('[data-drawn-early] .browse');
+      await page.focus('[data-drawn-early] .language-select');
+      await page.keyboard.press('ArrowDown');
       wizard.release();
       await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
       await wizard.settle();
       assert.equal(await page.locator('[data-drawn-early]').count(), 0);
       assert.ok(await page.locator('.screen-install .agreement').isChecked());
-      assert.equal(await page.evaluate(() => document.activeElement.classList.contains('browse')), true);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr');
+      assert.equal(await page.evaluate(() => document.activeElement.classList.contains('language-select')), true);
       assert.ok(await page.locator('.screen-install .button-main').isEnabled());
-      const shows = await page.evaluate(() => window.fakeChannel.calls.filter((c) => c.method === 'Show').length);
-      assert.equal(shows, 1);
+      const count = (method) => page.evaluate((m) => window.fakeChannel.calls.filter((c) => c.method === m).length, method);
+      assert.equal(await count('Show'), 1);
+      // Named again in French, the language chosen.
+      assert.equal(await count('SetCaptionNames'), 2);
       // The kernel heard each of the start's requests once, in the wizard's order.
       const calls = await wizard.calls();
       assert.equal(calls.filter((c) => c === 'LoadLocale()').length, 1);
       assert.equal(calls.filter((c) => c === 'Init()').length, 1);
       assert.deepEqual(calls.slice(0, 4), ['LoadLocale()', 'GetInstallDirectory()', 'Init()', 'RebootRequired()']);
+      assert.ok(calls.includes('SaveLocale(2)'), calls.join(', '));
     }));
 
 test('the drawn screen and the framework\'s look the same', async (t) => {
@@ -171,3 +185,21 @@ test('a close request on the drawn screen asks its question once the framework i
     }));
   }
 });
+
+test('a press on the drawn screen let go on the framework\'s is a click there, made once', () =>
+  withWizard({ detectAtInit: 5, hold: 'lib/angular.min.js' }, async (wizard) => {
+    const { page } = wizard;
+    await page.waitForFunction(() => window.fakeChannel.calls.some((c) => c.method === 'Show'));
+    const box = await page.locator('[data-drawn-early] .screen-install .agreement + .box').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    wizard.release();
+    await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
+    await wizard.settle();
+    assert.equal(await page.locator('[data-drawn-early]').count(), 0);
+    assert.equal(await page.locator('.screen-install .agreement').isChecked(), false);
+    await page.mouse.up();
+    await wizard.settle();
+    assert.ok(await page.locator('.screen-install .agreement').isChecked());
+    assert.ok(await page.locator('.screen-install .button-main').isEnabled());
+  }));

@@ -4,8 +4,9 @@
 // header and the welcome view from their own templates with this small renderer, as soon
 // as the wizard's machine (core/wizard-driver.js) knows the screen and the person's
 // language is in place, and the window shows them; the framework then starts behind
-// them and its own screen takes their place in one frame (core/first-screen.js), with the
-// keyboard focus and any click taken meanwhile carried over.
+// them and its own screen takes their place in one frame (core/first-screen.js), with any
+// click, choice or focus taken meanwhile carried over. A screen reader and the keyboard's
+// Tab meet the framework's screen only.
 //
 // The renderer knows the few directives these two templates use: ng-if, ng-show,
 // ng-class, ng-disabled, ng-src, ng-model, ng-options of the form `row.a as row.b for row
@@ -369,6 +370,14 @@ var FirstDraw = (function () {
 
     // --- The first screen ---
 
+    // The names of the window's caption buttons, which a screen reader reads with the page,
+    // in the page's language (window_helpers.SetCaptionNames).
+    var CAPTION_NAMES = (function (gettext) {
+        return Object.freeze([gettext('Minimize'), gettext('Close')]);
+    }(function (text) {
+        return text;
+    }));
+
     // The translation of a text from a catalog of the framework's form ({code: {text:
     // translation}}); a text without translation shows as it is.
     function translator(catalog, code) {
@@ -423,22 +432,29 @@ var FirstDraw = (function () {
         // The framework compiles the whole document: it must leave the drawing alone.
         drawing.setAttribute('ng-non-bindable', '');
         drawing.setAttribute('data-drawn-early', '');
+        // A screen reader and the keyboard meet the framework's screen only, so that what
+        // they read and where the focus is do not change under them a moment later.
+        drawing.setAttribute('aria-hidden', 'true');
+        Array.prototype.forEach.call(drawing.querySelectorAll('a, button, input, select, textarea, [tabindex]'),
+            function (element) {
+                element.setAttribute('tabindex', '-1');
+            });
         var clicks = [];
         // A click waits for the framework's screen, where it is made again; until then it
         // changes nothing (a box is not ticked twice, a list does not open).
+        // A button pressed on the drawing and let go on the framework's screen is a click
+        // there, which the web engine does not make (the press was on another element).
+        var pressed = null;
         drawing.addEventListener('click', function (event) {
             event.preventDefault();
+            pressed = null;
             var path = pathOf(drawing, event.target);
             if (path) {
                 clicks.push(path);
             }
         }, true);
         drawing.addEventListener('mousedown', function (event) {
-            if (event.target.tagName === 'SELECT') {
-                event.preventDefault();
-            }
-        }, true);
-        drawing.addEventListener('keydown', function (event) {
+            pressed = event.button === 0 ? pathOf(drawing, event.target) : null;
             if (event.target.tagName === 'SELECT') {
                 event.preventDefault();
             }
@@ -448,14 +464,22 @@ var FirstDraw = (function () {
         return {
             element: drawing,
             // The framework's screen takes the drawing's place: the clicks taken meanwhile
-            // are made again on their twins in it, in their order, and the focus moves to
-            // its twin.
+            // are made again on their twins in it, in their order, a list's choice (made by
+            // the keyboard, as its popup does not open) goes to its twin, and so does the
+            // focus (given by a click or a script, as the keyboard does not reach it).
             replace: function () {
                 if (!drawing.parentNode) {
                     return;
                 }
                 var focused = document.activeElement;
                 var focusPath = focused && drawing.contains(focused) ? pathOf(drawing, focused) : null;
+                var chosen = [];
+                Array.prototype.forEach.call(drawing.querySelectorAll('select'), function (select) {
+                    var drawn = select.querySelector('option[selected]');
+                    if (!drawn || select.value !== drawn.value) {
+                        chosen.push({ path: pathOf(drawing, select), value: select.value });
+                    }
+                });
                 drawing.parentNode.removeChild(drawing);
                 wrapper.style.display = '';
                 clicks.forEach(function (path) {
@@ -464,14 +488,48 @@ var FirstDraw = (function () {
                         target.click();
                     }
                 });
+                chosen.forEach(function (choice) {
+                    var select = follow(wrapper, choice.path);
+                    if (select && select.tagName === 'SELECT' && select.value !== choice.value) {
+                        select.value = choice.value;
+                        select.dispatchEvent(new Event('change', { bubbles: true }));
+                    }
+                });
                 if (focusPath) {
                     var twin = follow(wrapper, focusPath);
                     if (twin && twin.focus) {
                         twin.focus();
                     }
                 }
+                var held = pressed && follow(wrapper, pressed);
+                if (held) {
+                    finishPress(held);
+                }
             }
         };
+    }
+
+    // The press of a button held on the drawing: its release on the twin clicks it, unless
+    // the web engine clicks the twin itself.
+    function finishPress(twin) {
+        var clicked = false;
+        function click() {
+            clicked = true;
+        }
+        function release(event) {
+            document.removeEventListener('mouseup', release, true);
+            if (event.button !== 0 || !twin.contains(event.target)) {
+                return;
+            }
+            twin.addEventListener('click', click, true);
+            setTimeout(function () {
+                twin.removeEventListener('click', click, true);
+                if (!clicked && twin.isConnected) {
+                    twin.click();
+                }
+            }, 0);
+        }
+        document.addEventListener('mouseup', release, true);
     }
 
     // The header and the welcome view as the framework draws them for the machine's state
@@ -506,6 +564,7 @@ var FirstDraw = (function () {
     }
 
     return Object.freeze({
+        CAPTION_NAMES: CAPTION_NAMES,
         evaluate: evaluate,
         draw: draw,
         parse: parse,

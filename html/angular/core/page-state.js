@@ -8,10 +8,11 @@
     angular.module('korvaneCore')
         .factory('pageState', PageState);
 
-    PageState.$inject = ['$rootScope', '$document', 'gettext', 'gettextCatalog', 'channel', 'LOADING_SCENARIO'];
-    function PageState($rootScope, $document, gettext, gettextCatalog, channel, LOADING_SCENARIO) {
-        // The window's caption buttons, which a screen reader reads with the page.
-        var captionNames = [gettext('Minimize'), gettext('Close')];
+    PageState.$inject = ['$rootScope', '$document', 'gettextCatalog', 'channel', 'LOADING_SCENARIO', 'EARLY'];
+    function PageState($rootScope, $document, gettextCatalog, channel, LOADING_SCENARIO, EARLY) {
+        // The caption buttons' names last sent (by the page before the framework started,
+        // if it drew the first screen).
+        var captionsSent = EARLY.captionNames || null;
 
         // Set when the page boots, before any view is built: the header and the first view
         // are built in whichever order their templates arrive, and a view reads it at once.
@@ -35,9 +36,13 @@
                 gettextCatalog.setCurrentLanguage(code);
                 $rootScope.CurrentLanguage = code;
                 $document[0].documentElement.lang = code;
-                channel.windowHelpers.SetCaptionNames.apply(null, captionNames.map(function (text) {
+                var names = FirstDraw.CAPTION_NAMES.map(function (text) {
                     return gettextCatalog.getString(text);
-                }));
+                });
+                if (!captionsSent || captionsSent.join('\n') !== names.join('\n')) {
+                    captionsSent = names;
+                    channel.windowHelpers.SetCaptionNames.apply(null, names);
+                }
             }
         });
     }

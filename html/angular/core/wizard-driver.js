@@ -54,6 +54,8 @@ var WizardDriver = (function () {
 
         // The window closed before the framework took over: nothing goes out after it.
         var closed = false;
+        // Channel answers the machine has asked for and not yet had.
+        var asked = 0;
 
         function perform(effect) {
             if (effect.call && closed) {
@@ -65,7 +67,9 @@ var WizardDriver = (function () {
                 }
                 var args = effect.args.slice();
                 if (effect.answer) {
+                    asked += 1;
                     args.push(function (value) {
+                        asked -= 1;
                         deliver({ type: 'answer', name: effect.answer, value: value, build: effect.build });
                     });
                 }
@@ -87,12 +91,6 @@ var WizardDriver = (function () {
             state = next.state;
             if (host) {
                 host.after(state);
-            } else {
-                // The first screen is drawn as soon as the state shows it, before the calls
-                // that come with it go out.
-                watchers.slice().forEach(function (watcher) {
-                    watcher(state);
-                });
             }
             next.effects.forEach(perform);
         }
@@ -110,6 +108,9 @@ var WizardDriver = (function () {
             } finally {
                 busy = false;
             }
+            watchers.slice().forEach(function (watcher) {
+                watcher(state);
+            });
         }
 
         // An answer or a kernel event from the channel.
@@ -142,11 +143,15 @@ var WizardDriver = (function () {
                 return state;
             },
             dispatch: dispatch,
+            // Whether an answer the machine asked for is still to come.
+            answering: function () {
+                return asked > 0;
+            },
             // The window was closed before the framework took over.
             closed: function () {
                 return closed;
             },
-            // Called with the new state after each input, before its effects, until the
+            // Called after each input with the new state, its calls gone out, until the
             // framework takes over.
             watch: function (watcher) {
                 watchers.push(watcher);

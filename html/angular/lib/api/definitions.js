@@ -21,6 +21,8 @@
     // How long after its answer to Init the page waits for the kernel's detection before it
     // loads the framework without a screen drawn.
     var DETECTION_WAIT_MS = 50;
+    // How long the framework waits for the first frame of the drawn screen at most.
+    var FRAME_WAIT_MS = 500;
 
     // The start-up's steps in the page's performance timeline, for the start-up benchmark.
     function mark(name) {
@@ -41,7 +43,9 @@
         // The first screen drawn before the framework, and whether the window was asked
         // to show.
         drawing: null,
-        shown: false
+        shown: false,
+        // The caption buttons' names sent with the drawing.
+        captionNames: null
     };
 
     var bound = false;
@@ -67,8 +71,25 @@
             return;
         }
         frameworkAsked = true;
-        // In a task of its own, after the one that asked for the window.
-        setTimeout(insertFramework, 0);
+        if (!early.shown) {
+            // In a task of its own.
+            setTimeout(insertFramework, 0);
+            return;
+        }
+        // Once the window shows the drawn screen: its first frame, and the program's work
+        // of showing the window, come before the framework's requests and scripts (at the
+        // latest after a while, should no frame come).
+        var inserted = false;
+        function once() {
+            if (!inserted) {
+                inserted = true;
+                insertFramework();
+            }
+        }
+        requestAnimationFrame(function () {
+            setTimeout(once, 0);
+        });
+        setTimeout(once, FRAME_WAIT_MS);
     }
 
     function insertFramework() {
@@ -203,14 +224,15 @@
     }
 
     // The header and the welcome view drawn from their templates as the framework would
-    // draw them, once the machine is on a screen of the welcome view and the language's
-    // texts are there; the window then shows.
+    // draw them, once the machine is on a screen of the welcome view with every answer it
+    // asked for, and the language's texts are there; the window then shows.
     function drawFirstScreen(driver, language) {
         prepare(driver, language);
         var state = driver.state();
         var screen = driver.machine.welcomeScreen(state, true);
         var prepared = language.prepared;
-        if (!prepared || state.route !== WELCOME || !screen || screen === 'loading') {
+        // The screen as the kernel's answers make it, such as the main button's label.
+        if (!prepared || state.route !== WELCOME || !screen || screen === 'loading' || driver.answering()) {
             return;
         }
         language.prepared = null;
@@ -219,9 +241,15 @@
         if (!view) {
             return;
         }
+        // The address names the view shown, as the framework's routes will.
+        if (window.location.hash === '') {
+            window.history.replaceState(window.history.state, '', '#' + WELCOME);
+        }
         early.drawing = FirstDraw.show(document.querySelector('.wrapper'),
             { tag: parts.header.tag, fragment: prepared.header }, { tag: parts.view.tag, fragment: view });
         document.documentElement.lang = language.code;
+        early.captionNames = FirstDraw.CAPTION_NAMES.map(prepared.t);
+        window.window_helpers.SetCaptionNames.apply(null, early.captionNames);
         mark('catalog in place');
         mark('first screen drawn');
         early.shown = true;
