@@ -203,3 +203,15 @@ test('a press on the drawn screen let go on the framework\'s is a click there, m
     assert.ok(await page.locator('.screen-install .agreement').isChecked());
     assert.ok(await page.locator('.screen-install .button-main').isEnabled());
   }));
+
+test('Tab pressed while the drawn screen shows moves the focus on the framework\'s screen', () =>
+  withWizard({ detectAtInit: 5, hold: 'lib/angular.min.js' }, async (wizard) => {
+    const { page } = wizard;
+    await page.waitForFunction(() => window.fakeChannel.calls.some((c) => c.method === 'Show'));
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    wizard.release();
+    await page.waitForFunction(() => window.angular && angular.element(document.documentElement).injector());
+    await wizard.settle();
+    assert.equal(await page.evaluate(() => document.activeElement.className.split(' ')[0]), 'agreement');
+  }));

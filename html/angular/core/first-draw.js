@@ -459,6 +459,21 @@ var FirstDraw = (function () {
                 event.preventDefault();
             }
         }, true);
+        // Tab and Shift+Tab while the drawing shows move the focus on the framework's
+        // screen once it is there, as they would have from the start of the page.
+        var tabs = 0;
+        function tab(event) {
+            if (event.key === 'Tab' && drawing.parentNode
+                && (document.activeElement === document.body || drawing.contains(document.activeElement))) {
+                event.preventDefault();
+                tabs += event.shiftKey ? -1 : 1;
+            }
+        }
+        document.addEventListener('keydown', tab, true);
+        // A focus given later (by a click or a script) is where they count from.
+        drawing.addEventListener('focusin', function () {
+            tabs = 0;
+        });
         wrapper.style.display = 'none';
         wrapper.parentNode.insertBefore(drawing, wrapper.nextSibling);
         return {
@@ -471,6 +486,7 @@ var FirstDraw = (function () {
                 if (!drawing.parentNode) {
                     return;
                 }
+                document.removeEventListener('keydown', tab, true);
                 var focused = document.activeElement;
                 var focusPath = focused && drawing.contains(focused) ? pathOf(drawing, focused) : null;
                 var chosen = [];
@@ -495,11 +511,12 @@ var FirstDraw = (function () {
                         select.dispatchEvent(new Event('change', { bubbles: true }));
                     }
                 });
-                if (focusPath) {
-                    var twin = follow(wrapper, focusPath);
-                    if (twin && twin.focus) {
-                        twin.focus();
-                    }
+                var twin = focusPath && follow(wrapper, focusPath);
+                if (twin && twin.focus) {
+                    twin.focus();
+                }
+                if (tabs !== 0) {
+                    moveFocus(wrapper, twin || null, tabs);
                 }
                 var held = pressed && follow(wrapper, pressed);
                 if (held) {
@@ -507,6 +524,21 @@ var FirstDraw = (function () {
                 }
             }
         };
+    }
+
+    // Moves the focus by `steps` Tab presses (negative: Shift+Tab) from `from` (null: the
+    // start of the page) among the controls the keyboard reaches.
+    function moveFocus(root, from, steps) {
+        var reachable = Array.prototype.filter.call(
+            root.querySelectorAll('a[href], button, input, select, textarea, [tabindex]'), function (element) {
+                return element.tabIndex >= 0 && !element.disabled && element.getClientRects().length > 0;
+            });
+        if (!reachable.length) {
+            return;
+        }
+        var at = from ? reachable.indexOf(from) : -1;
+        var index = at === -1 ? (steps > 0 ? steps - 1 : reachable.length + steps) : at + steps;
+        reachable[Math.max(0, Math.min(reachable.length - 1, index))].focus();
     }
 
     // The press of a button held on the drawing: its release on the twin clicks it, unless
