@@ -165,8 +165,7 @@ var WizardDriver = (function () {
                 waiting.forEach(function (effect) {
                     host.perform(effect);
                 });
-            },
-            EVENTS: EVENTS
+            }
         });
     }
 
