@@ -147,6 +147,8 @@ class View {
 class Session {
   constructor(updater, client, language) {
     Object.assign(this, { updater, client, language });
+    // Events read while looking for something else, kept for the next reader.
+    this.backlog = [];
     updater.xdotool('windowfocus', '--sync', updater.windowId());
   }
 
@@ -272,17 +274,41 @@ class Session {
     throw new Error(`${this.language.code} ${screen}: Tab never comes back to ${label(start)}; met ${met.map(label).join(', ')}`);
   }
 
-  // The values a progress bar shows while the run goes, until `done`.
+  // The events heard since the last call, those read meanwhile by another reader first.
+  async events() {
+    const events = this.backlog.concat(await this.client.events());
+    this.backlog = [];
+    return events;
+  }
+
+  // What each progress bar shows while the run goes, until `done`: the values read in the
+  // tree, and how many value changes the screen reader heard of. On a busy machine a tree
+  // read can take longer than the run; the events, queued as a screen reader hears them,
+  // still tell of each change.
   async progressValues(done) {
-    const values = new Map();
-    while (!(await done())) {
-      const view = await this.view('progress screen');
-      for (const bar of view.shown.filter((n) => n.role === 'progress bar')) {
-        if (!values.has(bar.name)) values.set(bar.name, new Set());
-        if (bar.value !== undefined) values.get(bar.name).add(bar.value);
+    const bars = new Map();
+    const bar = (name) => {
+      if (!bars.has(name)) bars.set(name, { values: new Set(), changes: 0 });
+      return bars.get(name);
+    };
+    for (;;) {
+      const finished = await done();
+      if (!finished) {
+        const view = await this.view('progress screen');
+        for (const node of view.shown.filter((n) => n.role === 'progress bar')) {
+          if (node.value !== undefined) bar(node.name).values.add(node.value);
+        }
       }
+      // The changes heard since the run started, the last ones once it is over.
+      const events = await this.client.events();
+      this.backlog.push(...events);
+      for (const e of events) {
+        if (e.type.startsWith('object:property-change:accessible-value') && e.role === 'progress bar') {
+          bar(e.name).changes += 1;
+        }
+      }
+      if (finished) return bars;
     }
-    return values;
   }
 
   // Waits for an event that says `text` (a live region's new text, or an announcement).
@@ -290,7 +316,7 @@ class Session {
     const all = [];
     try {
       return await waitFor(async () => {
-        const events = await this.client.events();
+        const events = await this.events();
         all.push(...events);
         return events.find((e) => (/^object:(text-changed:insert|announcement)/.test(e.type)
           && typeof e.data === 'string' && e.data.includes(text))
@@ -407,10 +433,10 @@ for (const code of languages) {
         if (bar.value === undefined) progress.fault(label(bar), 'no value');
       }
       progress.assert();
-      const values = await s.progressValues(() => s.updater.journal().includes('event Complete'));
-      const moving = [...values.values()].filter((set) => set.size > 1);
+      const heard = await s.progressValues(() => s.updater.journal().includes('event Complete'));
+      const moving = [...heard.values()].filter((b) => b.values.size > 1 || b.changes > 0);
       assert.ok(moving.length >= 1, `${code} progress screen: no progress bar's value changed during the run: `
-        + JSON.stringify([...values].map(([name, set]) => [name, [...set]])));
+        + JSON.stringify([...heard].map(([name, b]) => [name, [...b.values], `${b.changes} changes heard`])));
 
       const title = await s.updater.waitFor("(document.querySelector('.view-complete [announce]') || {}).textContent",
         'the completion title');
