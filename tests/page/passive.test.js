@@ -19,20 +19,6 @@ function buttonsIn(wizard, view) {
   return wizard.page.locator(`${view} button:visible, ${view} input:visible`).count();
 }
 
-// Pauses the fake clock a moment from now (a little later when the page's time has gone
-// past the moment before the pause is made) and returns the time it paused at.
-async function pauseSoon(wizard) {
-  for (let margin = 50; ; margin *= 2) {
-    const at = (await wizard.evaluate(() => Date.now())) + margin;
-    try {
-      await wizard.page.clock.pauseAt(at);
-      return at;
-    } catch (error) {
-      if (margin >= 3200 || !/past/.test(String(error))) throw error;
-    }
-  }
-}
-
 // Does `act`, which leads to a result, and checks on the fake clock that the window closes
 // RESULT_MS after it, and not before. Returns the calls made meanwhile.
 async function closesAfter(wizard, act) {
@@ -40,7 +26,7 @@ async function closesAfter(wizard, act) {
   const before = await wizard.evaluate(() => Date.now());
   await act();
   const shown = await wizard.evaluate(() => Date.now());
-  const paused = await pauseSoon(wizard);
+  const paused = await wizard.pauseClockSoon();
   const early = before + RESULT_MS - 50;
   if (paused < early) {
     await clock.runFor(early - paused);

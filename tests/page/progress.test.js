@@ -154,7 +154,7 @@ test('the feature slides: slide 1 at the opening, then 2 to 6 and round again fr
   withWizard({ clock: true }, async (wizard) => {
     await wizard.show('/detectInstall', 5);
     const { page } = wizard;
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+    await wizard.pauseClockSoon(1000);
     const shown = () => page.$$eval('.slide', (slides) => slides
       .map((slide, i) => (slide.classList.contains('slide-visible') ? i + 1 : 0)).filter(Boolean));
     assert.deepEqual(await shown(), [1]);
@@ -184,7 +184,7 @@ test('the feature slides: slide 1 at the opening, then 2 to 6 and round again fr
     // wakes the page any more.
     await page.clock.resume();
     await wizard.show('/detectComplete', 5);
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 100));
+    await wizard.pauseClockSoon(100);
     await page.evaluate(() => {
       window.digestCount = 0;
       angular.element(document.documentElement).injector().get('$rootScope').$watch(() => { window.digestCount += 1; });

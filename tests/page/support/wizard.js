@@ -173,6 +173,21 @@ class Wizard {
     await this.settle();
   }
 
+  // Pauses the fake clock (installed with `clock: true`) a moment from now, later when the
+  // page's time has gone past that moment before the pause is made (a loaded machine), and
+  // returns the time it paused at.
+  async pauseClockSoon(margin = 50) {
+    for (; ; margin *= 2) {
+      const at = (await this.evaluate(() => Date.now())) + margin;
+      try {
+        await this.page.clock.pauseAt(at);
+        return at;
+      } catch (error) {
+        if (margin >= 3200 || !/past/.test(String(error))) throw error;
+      }
+    }
+  }
+
   evaluate(fn, arg) {
     return this.page.evaluate(fn, arg);
   }
