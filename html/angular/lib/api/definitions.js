@@ -45,7 +45,9 @@
         drawing: null,
         shown: false,
         // The caption buttons' names sent with the drawing.
-        captionNames: null
+        captionNames: null,
+        // Whether the framework has taken the driver over: no drawing after that.
+        taken: false
     };
 
     var bound = false;
