@@ -229,7 +229,10 @@ TEST_F(EventRelayTest, AStartedRunAsksTheSessionToWaitUntilItEnds)
                 kernel.Interrupt();
             }
             ASSERT_TRUE(Testing::WaitUntil([&] { return came(c.end); }));
-            EXPECT_EQ(Platform::GetShutdownBlockReason(), L"");
+            // The kernel's thread takes the reason back just after it relays the end, so
+            // the page may hear of the end a moment before.
+            EXPECT_TRUE(Testing::WaitUntil([] { return Platform::GetShutdownBlockReason().empty(); }))
+                << "the reason stayed: " << QString::fromStdWString(Platform::GetShutdownBlockReason()).toStdString();
             std::lock_guard<std::mutex> lock(mutex);
             ASSERT_FALSE(reasonAtEnds.empty());
             EXPECT_EQ(reasonAtEnds.front(), KorvaneCommon::RunInProgress::kShutdownBlockReason);
