@@ -13,7 +13,9 @@
 // the page over (KORVANE_EARLY). The framework's scripts load when the first screen is
 // drawn, or a moment after the kernel has answered Init without a screen to draw yet (the
 // kernel detects later, or the language's texts are not there yet), whichever comes
-// first; a passive window, or an address of another view, loads them at once.
+// first; a passive window, or an address of another view, loads them at once. The document
+// is laid out only once there is a screen to show (the class before-first-screen goes when
+// the first screen is drawn, or when the framework starts).
 (function () {
     'use strict';
 
@@ -59,6 +61,7 @@
             return;
         }
         var passive = window.window_helpers.passive;
+        document.documentElement.classList.remove('before-first-screen');
         angular.bootstrap(document.documentElement, ['KorvaneUpdater', ['$provide', function ($provide) {
             $provide.constant('PASSIVE', passive === true);
             $provide.constant('EARLY', early);
@@ -254,6 +257,7 @@
         window.window_helpers.SetCaptionNames.apply(null, early.captionNames);
         mark('catalog in place');
         mark('first screen drawn');
+        document.documentElement.classList.remove('before-first-screen');
         early.shown = true;
         window.window_helpers.Show();
     }
