@@ -17,8 +17,11 @@ test('install screen: the options reach the kernel in order and the main button 
   try {
     const { client } = updater;
     const problems = [];
-    const requested = [];
-    const failed = new Set();
+    // Requests by id, with the document that made them; the reload aborts what the first
+    // document still had on its way, so only the reloaded document's requests count.
+    const requests = new Map();
+    const failures = [];
+    let reloadedDocument = null;
     client.Log.entryAdded(({ entry }) => problems.push(`log ${entry.level}: ${entry.text} ${entry.url || ''}`));
     client.Runtime.consoleAPICalled(({ type, args }) => {
       if (type === 'error' || type === 'warning' || type === 'assert') {
@@ -26,10 +29,14 @@ test('install screen: the options reach the kernel in order and the main button 
       }
     });
     client.Runtime.exceptionThrown(({ exceptionDetails }) => problems.push(`exception: ${JSON.stringify(exceptionDetails)}`));
-    client.Network.requestWillBeSent(({ requestId, request }) => requested.push({ requestId, url: request.url }));
+    client.Network.requestWillBeSent(({ requestId, loaderId, request }) => {
+      requests.set(requestId, { requestId, url: request.url, loaderId });
+    });
     client.Network.loadingFailed(({ requestId, errorText, blockedReason }) => {
-      failed.add(requestId);
-      problems.push(`failed: ${requestId} ${errorText} ${blockedReason || ''}`);
+      failures.push({ requestId, text: `failed: ${requestId} ${errorText} ${blockedReason || ''}` });
+    });
+    client.Page.frameNavigated(({ frame }) => {
+      if (!frame.parentId) reloadedDocument = frame.loaderId;
     });
     client.Network.responseReceived(({ response }) => {
       if (response.status >= 400) problems.push(`status ${response.status}: ${response.url}`);
@@ -71,10 +78,13 @@ test('install screen: the options reach the kernel in order and the main button 
     await updater.waitFor("location.hash === '#/detectOffers'", 'the next route');
 
     // Every request stayed inside the page's own folder and succeeded.
+    const requested = [...requests.values()].filter(({ loaderId }) => loaderId === reloadedDocument);
+    const failed = failures.filter(({ requestId }) => requested.some((r) => r.requestId === requestId));
+    problems.push(...failed.map(({ text }) => text));
     assert.ok(requested.length > 20, `only ${requested.length} requests seen`);
     const outside = requested.filter(({ url }) => !url.startsWith('qrc:/html/angular/'));
     assert.deepEqual(outside, []);
-    assert.deepEqual([...failed].map((id) => requested.find((r) => r.requestId === id)), []);
+    assert.deepEqual(failed.map(({ requestId }) => requests.get(requestId)), []);
     assert.deepEqual(problems, []);
     const fonts = await updater.evaluate("Array.from(document.fonts).filter((f) => f.status === 'error').map((f) => f.family)");
     assert.deepEqual(fonts, []);
