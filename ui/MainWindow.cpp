@@ -63,7 +63,42 @@ void MainWindow::SetupUi()
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(QIcon(QStringLiteral(":/html/angular/icons/enabled.ico")));
 
-    auto* caption = new QWidget(this);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* view = new QWebEngineView(central);
+    view->setPage(new LockedWebPage(view));
+    view->setFixedSize(kViewSize);
+
+    channel.registerObject(QStringLiteral("updater_kernel"), &kernel);
+    channel.registerObject(QStringLiteral("window_helpers"), &windowHelper);
+    channel.registerObject(QStringLiteral("system_helpers"), &systemHelper);
+    channel.registerObject(QStringLiteral("ui_extensions"), &uiExtensions);
+    view->page()->setWebChannel(&channel);
+
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setAcceptDrops(false);
+
+    layout->addWidget(view);
+    setCentralWidget(central);
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(kCaptionSize.width(), kCaptionSize.height() + kViewSize.height());
+
+    // The page loads while the caption bar above it is built. The bar goes first among the
+    // window's children too, the order in which a screen reader finds them; the Tab key's
+    // round (the page, then the bar's buttons) is the same either way.
+    LoadView(view);
+    QWidget* caption = BuildCaption(central);
+    layout->insertWidget(0, caption);
+    caption->lower();
+}
+
+QWidget* MainWindow::BuildCaption(QWidget* parent)
+{
+    auto* caption = new QWidget(parent);
     caption->setAttribute(Qt::WA_MouseTracking);
     caption->setAttribute(Qt::WA_Hover);
     caption->setFixedSize(kCaptionSize);
@@ -123,33 +158,7 @@ void MainWindow::SetupUi()
     captionLayout->addWidget(minimize);
     captionLayout->addWidget(close);
     caption->setLayout(captionLayout);
-
-    auto* view = new QWebEngineView(this);
-    view->setPage(new LockedWebPage(view));
-    view->setFixedSize(kViewSize);
-
-    channel.registerObject(QStringLiteral("updater_kernel"), &kernel);
-    channel.registerObject(QStringLiteral("window_helpers"), &windowHelper);
-    channel.registerObject(QStringLiteral("system_helpers"), &systemHelper);
-    channel.registerObject(QStringLiteral("ui_extensions"), &uiExtensions);
-    view->page()->setWebChannel(&channel);
-
-    view->setContextMenuPolicy(Qt::NoContextMenu);
-    view->setAcceptDrops(false);
-
-    auto* layout = new QVBoxLayout;
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption);
-    layout->addWidget(view);
-    auto* central = new QWidget(this);
-    central->setLayout(layout);
-    setCentralWidget(central);
-
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(kCaptionSize.width(), kCaptionSize.height() + kViewSize.height());
-
-    LoadView(view);
+    return caption;
 }
 
 void MainWindow::LoadView(QWebEngineView* view)

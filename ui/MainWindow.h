@@ -58,6 +58,8 @@ protected:
 
 private:
     void SetupUi();
+    // The caption bar: the icon, the title and the minimize and close buttons.
+    QWidget* BuildCaption(QWidget* parent);
     void LoadView(QWebEngineView* view);
     QFont GetFont();
     void AttachSignals(QApplication& application);
