@@ -49,6 +49,7 @@ int RunNormalMode(int& argc, char** argv, const RunOptions& options)
     LOG_DEBUG(L"create qapplication");
     QApplication application(argc, argv);
     LOG_DEBUG(L"qapplication created");
+    const AccessibilityBusConnection accessibilityBus;
     KorvaneCommon::QtProfile::Configure();
 
     LOG_DEBUG(L"create main window");

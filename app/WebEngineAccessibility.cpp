@@ -4,6 +4,12 @@
 #include "platform/Environment.h"
 #include "platform/LastError.h"
 
+#if defined(__linux__)
+#include <QDBusConnection>
+
+#include <system_error>
+#endif
+
 namespace KorvaneUpdater
 {
 void ConfigureWebEngineAccessibility()
@@ -26,5 +32,29 @@ void ConfigureWebEngineAccessibility()
         LOG_ERROR(L"web engine accessibility not switched on. error=" << error);
     }
 #endif
+}
+
+AccessibilityBusConnection::AccessibilityBusConnection()
+{
+#if defined(__linux__)
+    try
+    {
+        thread_ = std::thread([] {
+            const bool connected = QDBusConnection::sessionBus().isConnected();
+            LOG_DEBUG(L"session bus looked for. connected=" << connected);
+        });
+    }
+    catch (const std::system_error& e)
+    {
+        // The bridge connects on its own when it first needs the bus.
+        LOG_WARNING(L"session bus not looked for ahead. error=" << e.code().value());
+    }
+#endif
+}
+
+AccessibilityBusConnection::~AccessibilityBusConnection()
+{
+    if (thread_.joinable())
+        thread_.join();
 }
 }

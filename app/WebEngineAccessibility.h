@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 namespace KorvaneUpdater
 {
 // The web engine keeps the page out of the platform's accessibility interface on Linux
@@ -8,4 +10,24 @@ namespace KorvaneUpdater
 // set is kept); on Windows the web engine exposes the page by default. Must run before the
 // application object exists.
 void ConfigureWebEngineAccessibility();
+
+// Qt's accessibility bridge on Linux connects to the session bus the first time anything asks
+// whether a screen reader listens, and the web engine asks on the GUI thread while the window
+// is being built. Where no session bus is running, that connection starts the bus's launcher
+// and waits for it to fail (4 to 20 ms here, on the way to the first screen). This makes the
+// same connection on a thread of its own from when the application exists, so the bridge
+// finds it made (or known to fail); a screen reader still meets the same bus. Nothing on
+// Windows. Made after the application object, and gone before it: it waits for the
+// connection's end.
+class AccessibilityBusConnection
+{
+public:
+    AccessibilityBusConnection();
+    ~AccessibilityBusConnection();
+    AccessibilityBusConnection(const AccessibilityBusConnection&) = delete;
+    AccessibilityBusConnection& operator=(const AccessibilityBusConnection&) = delete;
+
+private:
+    std::thread thread_;
+};
 }
