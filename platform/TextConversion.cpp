@@ -155,6 +155,14 @@ protected:
         std::wstring unit;
         while (p < end)
         {
+            // Both encodings read a byte below 0x80 as that character.
+            if (*p < 0x80)
+            {
+                if (to == toEnd)
+                    break;
+                *to++ = static_cast<wchar_t>(*p++);
+                continue;
+            }
             const unsigned char* next = p;
             unit.clear();
             AppendWide(unit, decode_(next, end));
@@ -174,6 +182,14 @@ protected:
         std::string bytes;
         while (from < fromEnd)
         {
+            // Both encodings write a character below U+0080 as its one byte.
+            if (static_cast<char32_t>(*from) < 0x80)
+            {
+                if (to == toEnd)
+                    break;
+                *to++ = static_cast<char>(*from++);
+                continue;
+            }
             const wchar_t* next = from;
             bytes.clear();
             encode_(bytes, NextCodePoint(next, fromEnd));

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <locale>
 #include <memory>
 
 using namespace Platform;
@@ -180,6 +181,49 @@ TEST(TextConversion, FileNamesKeepEveryByteThroughTheWideForm)
     // A wide character no bytes stand for is written as U+FFFD, as for texts.
     EXPECT_EQ(WideToFileName(L"a\xd800" L"b"), "a\xef\xbf\xbd" "b");
     EXPECT_EQ(boost::filesystem::path(L"\xdc41").string(), "\xef\xbf\xbd");
+}
+
+// The log's streams convert through the locale's facet in whatever pieces their buffers
+// hold: one byte or one character at a time must give what the whole text gives.
+TEST(TextConversion, TheLocalesConversionsGiveTheSameTextInAnyPieces)
+{
+    using Facet = std::codecvt<wchar_t, char, std::mbstate_t>;
+    const Facet& facet = std::use_facet<Facet>(Utf8Locale());
+    const std::wstring wide = L"a plain run \u00e9\u65e5x\U0001F600. \xd800z";
+    const std::string bytes = WideToUtf8(wide);
+
+    std::string out;
+    std::mbstate_t state{};
+    for (const wchar_t* from = wide.data(); from < wide.data() + wide.size();)
+    {
+        // Room for the longest character, then for one byte only, each exactly that big.
+        for (const std::size_t room : {std::size_t{4}, std::size_t{1}})
+        {
+            const auto buffer = std::make_unique<char[]>(room);
+            const wchar_t* next = from;
+            char* end = buffer.get();
+            facet.out(state, from, wide.data() + wide.size(), next, buffer.get(), buffer.get() + room, end);
+            out.append(buffer.get(), end);
+            from = next;
+        }
+    }
+    EXPECT_EQ(out, bytes);
+
+    std::wstring back;
+    const std::wstring expected = Utf8ToWide(bytes);
+    for (const char* from = bytes.data(); from < bytes.data() + bytes.size();)
+    {
+        // Room for one character (two units where wchar_t holds 16 bits).
+        const std::size_t room = sizeof(wchar_t) == 2 ? 2 : 1;
+        const auto unit = std::make_unique<wchar_t[]>(room);
+        const char* next = from;
+        wchar_t* end = unit.get();
+        facet.in(state, from, bytes.data() + bytes.size(), next, unit.get(), unit.get() + room, end);
+        ASSERT_NE(next, from) << "no progress at byte " << (from - bytes.data());
+        back.append(unit.get(), end);
+        from = next;
+    }
+    EXPECT_EQ(back, expected);
 }
 
 namespace
