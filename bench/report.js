@@ -70,7 +70,7 @@ Our machines are shared and busy, so every figure stands beside a bare baseline 
 the same run, and the two take turns run by run after one warm-up of each. Start-up:
 ${runs} runs of each; silent run: ${runs + 3}; relay: ${relayRuns}; clicks: ${clickRuns} runs of
 ${clicksPerRun} clicks, and ${questionCount} of one click on the wizard's "Cancel"; logging and links:
-${runs} repetitions of at least 1 s.
+${runs} repetitions of at least 1 s, the two in an order drawn at random.
 
 ${text}
 

@@ -8,7 +8,8 @@ const { row } = require('../report');
 function googleBenchmark(settings, program) {
   const args = settings.smoke
     ? ['--benchmark_min_time=0', '--benchmark_repetitions=1']
-    : ['--benchmark_min_time=1', `--benchmark_repetitions=${settings.runs}`];
+    // The program's statement and its raw baseline take turns, repetition by repetition.
+    : ['--benchmark_min_time=1', `--benchmark_repetitions=${settings.runs}`, '--benchmark_enable_random_interleaving=true'];
   const result = spawnSync(path.join(settings.bin, program), [...args, '--benchmark_format=json'], {
     encoding: 'utf8', maxBuffer: 64 << 20,
   });
