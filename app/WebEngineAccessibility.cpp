@@ -6,6 +6,7 @@
 
 #if defined(__linux__)
 #include <QDBusConnection>
+#include <QGuiApplication>
 
 #include <system_error>
 #endif
@@ -37,6 +38,10 @@ void ConfigureWebEngineAccessibility()
 AccessibilityBusConnection::AccessibilityBusConnection()
 {
 #if defined(__linux__)
+    // The desktops' platforms, where the bridge is; offscreen and the like have none.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return;
     try
     {
         thread_ = std::thread([] {

@@ -16,9 +16,9 @@ void ConfigureWebEngineAccessibility();
 // is being built. Where no session bus is running, that connection starts the bus's launcher
 // and waits for it to fail (4 to 20 ms here, on the way to the first screen). This makes the
 // same connection on a thread of its own from when the application exists, so the bridge
-// finds it made (or known to fail); a screen reader still meets the same bus. Nothing on
-// Windows. Made after the application object, and gone before it: it waits for the
-// connection's end.
+// finds it made (or known to fail); a screen reader still meets the same bus. Only on the
+// desktops' platforms (X11, Wayland); nothing on Windows. Made after the application object,
+// and gone before it: it waits for the connection's end.
 class AccessibilityBusConnection
 {
 public:
